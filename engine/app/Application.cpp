@@ -1,0 +1,127 @@
+#include "engine/app/Application.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/input/EventSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+Application::Application(ApplicationOptions options)
+    : options_(std::move(options)), render_(CreateSdlRenderBackend()), world_(std::make_unique<World>()) {
+  audio_ = options_.headless ? CreateSilentAudioBackend() : CreateSdlAudioBackend(options_.contentDir);
+}
+
+Application::~Application() {
+  // Objects go before the back ends their components may still talk to.
+  world_->Clear();
+  renderer_.reset();
+  if (open_) {
+    audio_->Close();
+    render_->Close();
+  }
+}
+
+bool Application::Open() {
+  BackendOptions b;
+  b.headless = options_.headless;
+  b.windowWidth = options_.windowWidth;
+  b.windowHeight = options_.windowHeight;
+  b.vsync = options_.vsync;
+  b.contentDir = options_.contentDir;
+  if (!render_->Open(b)) return false;
+  if (!audio_->Open()) {
+    Log::Once(LogLevel::Info, "audio.silent", "no audio device: the game runs silently");
+    audio_ = CreateSilentAudioBackend();
+    audio_->Open();
+  }
+  renderer_ = std::make_unique<Renderer>(*render_);
+  open_ = true;
+  UpdateViewport();
+  return true;
+}
+
+void Application::UpdateViewport() {
+  ViewportMapping m = renderer_->Mapping();
+  world_->Events().SetViewport(m.X(), m.Y(), m.Width(), m.Height());
+}
+
+void Application::HandleEvents() {
+  std::vector<BackendEvent> events;
+  render_->PollEvents(events);
+  EventSystem& input = world_->Events();
+  for (const BackendEvent& e : events) {
+    switch (e.type) {
+      case BackendEventType::PointerDown:
+        input.QueueWindowPointer(PointerAction::Down, e.position.x, e.position.y, e.pointerId);
+        break;
+      case BackendEventType::PointerMove:
+        input.QueueWindowPointer(PointerAction::Move, e.position.x, e.position.y, e.pointerId);
+        break;
+      case BackendEventType::PointerUp:
+        input.QueueWindowPointer(PointerAction::Up, e.position.x, e.position.y, e.pointerId);
+        break;
+      case BackendEventType::Back:
+        input.QueueBackKey();
+        break;
+      case BackendEventType::Quit:
+        quit_ = true;
+        break;
+      case BackendEventType::Resized:
+        UpdateViewport();
+        for (Object* root : world_->Roots()) root->ApplyLayout();
+        break;
+      case BackendEventType::FocusLost:
+        world_->NotifyApplicationPause(true);
+        break;
+      case BackendEventType::FocusGained:
+        world_->NotifyApplicationPause(false);
+        break;
+    }
+  }
+}
+
+void Application::Frame(float delta, bool draw) {
+  HandleEvents();
+  world_->BeginFrame(delta);
+  world_->RunPhysics();
+  world_->RunUpdate();
+  audio_->Update(delta);
+  if (draw && renderer_) renderer_->Draw(*world_, options_.clearColor);
+  world_->EndFrame();
+}
+
+bool Application::Run() {
+  using Clock = std::chrono::steady_clock;
+  const float fixedDelta = 1.0f / 60.0f;
+  const auto framePeriod = std::chrono::duration<double>(1.0 / (options_.targetFrameRate > 0 ? options_.targetFrameRate : 60));
+  auto last = Clock::now();
+  // Headless runs draw only what a screenshot needs: the last frame.
+  bool drawEveryFrame = !options_.headless;
+  while (!quit_) {
+    float delta = fixedDelta;
+    if (!options_.headless) {
+      auto now = Clock::now();
+      delta = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    Frame(delta, drawEveryFrame);
+    if (stop_ && stop_()) break;
+    if (options_.maxGameSeconds > 0 && world_->GetTime().GameTime() >= options_.maxGameSeconds) break;
+    if (!options_.headless && !options_.vsync) {
+      auto spent = Clock::now() - last;
+      if (spent < framePeriod) std::this_thread::sleep_for(framePeriod - spent);
+    }
+  }
+  if (options_.screenshotPath.empty()) return true;
+  if (!drawEveryFrame && renderer_) renderer_->Draw(*world_, options_.clearColor);
+  if (!render_->SaveScreenshot(options_.screenshotPath)) {
+    LogError("could not write the screenshot to ", options_.screenshotPath);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#pragma once
+
+// The one seam between the engine and the machine. Everything above this
+// interface is plain C++; every SDL call lives in an implementation of it.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Window pixels: origin at the top-left corner, y grows downwards.
+struct PixelPoint {
+  float x = 0, y = 0;
+};
+
+enum class BackendEventType { PointerDown, PointerMove, PointerUp, Back, Quit, Resized, FocusLost, FocusGained };
+
+struct BackendEvent {
+  BackendEventType type = BackendEventType::Quit;
+  PixelPoint position;  // pointer events only
+  int pointerId = 0;    // 0 for the mouse, 1 + finger index for touches
+};
+
+enum class TextAlignH { Left, Center, Right };
+enum class TextAlignV { Top, Middle, Bottom };
+
+// One picture drawn as a (possibly rotated) quad.
+struct ImageDrawCommand {
+  std::string picture;  // content-relative path; empty draws a solid quad
+  // Part of the picture to show, in normalised picture coordinates with
+  // (0, 0) at the top-left: used for fill amounts.
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  PixelPoint center;          // where the centre of the shown part lands
+  float width = 0, height = 0;  // size of the shown part, in pixels
+  float angleDegrees = 0;     // clockwise on screen
+  Color color = Color::White();
+  bool flipX = false;
+};
+
+struct TextDrawCommand {
+  std::string text;  // UTF-8
+  float fontPixels = 16;
+  Color color = Color::White();
+  PixelPoint center;            // centre of the layout box
+  float width = 0, height = 0;  // layout box, pixels
+  float angleDegrees = 0;
+  TextAlignH alignH = TextAlignH::Center;
+  TextAlignV alignV = TextAlignV::Middle;
+  bool bold = false;
+  // Outline in pixels drawn under the text in outlineColor (0 = none).
+  float outlinePixels = 0;
+  Color outlineColor = Color::Black();
+  // BCP-47-ish language hint ("ko", "ja", "zh-Hans", "zh-Hant", "th", ...)
+  // that picks the face of a shared CJK font collection.
+  std::string language;
+};
+
+struct BackendOptions {
+  bool headless = false;
+  int windowWidth = 450;
+  int windowHeight = 800;
+  bool vsync = true;
+  std::string title = "Paddle Nova";
+  std::string contentDir;  // absolute path pictures and sounds are read from
+};
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+
+  // Opens the window (or the off-screen surface when headless).
+  virtual bool Open(const BackendOptions& options) = 0;
+  virtual void Close() = 0;
+
+  virtual void PollEvents(std::vector<BackendEvent>& out) = 0;
+  // Drawable size in pixels (differs from the window size on high-DPI screens).
+  virtual int PixelWidth() const = 0;
+  virtual int PixelHeight() const = 0;
+
+  virtual void BeginFrame(Color clear) = 0;
+  virtual void DrawImage(const ImageDrawCommand& cmd) = 0;
+  virtual void DrawText(const TextDrawCommand& cmd) = 0;
+  // Clips later draws to a pixel rectangle until PopClip (scroll views).
+  virtual void PushClip(float x, float y, float w, float h) = 0;
+  virtual void PopClip() = 0;
+  virtual void EndFrame() = 0;  // presents the frame
+
+  // Writes the last finished frame as a PNG file. False when it could not.
+  virtual bool SaveScreenshot(const std::string& path) = 0;
+
+  // Size a picture wants to be drawn at, in its own units (the SVG's
+  // width/height, or the PNG's pixels). Empty when the picture is missing.
+  virtual std::optional<Vec2> PictureNativeSize(const std::string& picture) = 0;
+  // Size of a text line at the given font size, in pixels.
+  virtual Vec2 MeasureText(const std::string& text, float fontPixels, bool bold,
+                           const std::string& language) = 0;
+};
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+
+  // False (and silence from then on) when no audio device could be opened.
+  virtual bool Open() = 0;
+  virtual void Close() = 0;
+  virtual bool IsSilent() const = 0;
+
+  // Loads a WAV or OGG clip by content-relative path; -1 when missing.
+  virtual int LoadClip(const std::string& path) = 0;
+  virtual float ClipLength(int clip) const = 0;  // seconds, 0 if unknown
+
+  // Voices are the sound players' slots. A voice plays one clip at a time.
+  virtual int CreateVoice() = 0;
+  virtual void DestroyVoice(int voice) = 0;
+  virtual void Play(int voice, int clip, bool loop) = 0;
+  // Plays the clip once on top of whatever the voice is playing.
+  virtual void PlayOneShot(int voice, int clip, float volumeScale) = 0;
+  virtual void Stop(int voice) = 0;
+  virtual void Pause(int voice) = 0;
+  virtual void Resume(int voice) = 0;
+  virtual void SetVolume(int voice, float volume) = 0;  // 0..1
+  virtual bool IsPlaying(int voice) const = 0;
+  // Called once a frame with the real time passed, so that a silent
+  // backend can still end clips when their length has run out.
+  virtual void Update(float realSeconds) = 0;
+};
+
+// The SDL window (or headless surface) and SDL_mixer audio.
+std::unique_ptr<RenderBackend> CreateSdlRenderBackend();
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend(const std::string& contentDir);
+// Audio that keeps every player's state but makes no sound.
+std::unique_ptr<AudioBackend> CreateSilentAudioBackend();
+
+}  // namespace engine

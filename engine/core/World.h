@@ -1,0 +1,138 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+#include "engine/sequence/Scheduler.h"
+
+namespace engine {
+
+class ContactSystem;
+class SceneManager;
+class EventSystem;
+
+// Owns every object, runs the lifecycle and the phases of a frame.
+// One world is current at a time; lookups by type search it.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* Current();
+
+  Object* CreateObject(std::string name, Object* parent = nullptr);
+  // Creates an instance of a template as the last child of parent.
+  Object* Instantiate(const Template& recipe, Object* parent);
+  // Marks the object (and its subtree) destroyed at once; the memory goes at
+  // the end of the frame.
+  void Destroy(Object* object);
+  void DestroyComponent(Component* component);
+
+  // Groups creations: lifecycle calls of the new components wait until the
+  // outermost batch ends (templates and scene builders use this).
+  void BeginBatch();
+  void EndBatch();
+
+  const std::vector<Object*>& Roots() const { return roots_; }
+  // The first active object of that name, searched depth-first.
+  Object* FindObject(const std::string& name) const;
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <typename T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+  Time& GetTime() { return time_; }
+  const Time& GetTime() const { return time_; }
+  Scheduler& Sequences() { return scheduler_; }
+  SceneManager& Scenes() { return *scenes_; }
+  ContactSystem& Contacts() { return *contacts_; }
+  EventSystem& Events() { return *events_; }
+
+  // Frame phases, in the order the frame loop calls them.
+  void BeginFrame(float realDelta);  // advances the clocks
+  void RunPhysics();                 // the fixed steps this frame owes
+  void RunPhysicsStep();             // one fixed step
+  void RunUpdate();                  // Start, Update, sequences, LateUpdate
+  void EndFrame();                   // end-of-frame waits, destruction, scene loads
+  // All of the above without drawing: one frame of realDelta seconds.
+  void Tick(float realDelta);
+
+  void NotifyApplicationPause(bool paused);
+  // Destroys every object; used when the process ends.
+  void Clear();
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend class SceneManager;
+
+  void OnComponentAttached(Component* component);
+  void WakeObjectTree(Object* object);  // Awake/OnEnable where due
+  void Activate(Object* object);
+  void Deactivate(Object* object);
+  void CallEnable(Component* c);
+  void CallDisable(Component* c);
+  void RunPendingStarts();
+  void FlushDestroyed();
+  void MarkGone(Object* object);
+  void FreeObject(Object* object);
+  void CollectComponents(std::vector<Component*>& out) const;
+
+  Time time_;
+  Scheduler scheduler_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<ContactSystem> contacts_;
+  std::unique_ptr<EventSystem> events_;
+  std::vector<std::unique_ptr<Object>> owned_;
+  std::vector<Object*> roots_;
+  std::vector<Component*> components_;  // in attachment order
+  std::vector<Object*> pendingDestroy_;
+  std::vector<Component*> pendingComponentDestroy_;
+  std::vector<Component*> batchedWake_;
+  int batchDepth_ = 0;
+  unsigned long long nextSerial_ = 1;
+};
+
+namespace world_detail {
+template <typename T>
+void FindAll(const Object* o, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
+  if (o->IsDestroyed()) return;
+  if (!includeInactive && !o->ActiveSelf()) return;
+  for (T* t : o->GetComponents<T>()) {
+    if (!includeInactive && !t->Enabled()) continue;
+    if (t->IsDestroyed()) continue;
+    out.push_back(t);
+    if (firstOnly) return;
+  }
+  for (Object* child : o->Children()) {
+    FindAll(child, includeInactive, out, firstOnly);
+    if (firstOnly && !out.empty()) return;
+  }
+}
+}  // namespace world_detail
+
+template <typename T>
+T* World::FindObjectOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Object* root : roots_) {
+    world_detail::FindAll(root, includeInactive, out, true);
+    if (!out.empty()) return out.front();
+  }
+  return nullptr;
+}
+
+template <typename T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Object* root : roots_) world_detail::FindAll(root, includeInactive, out, false);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Object;
+class World;
+
+// A pointer event as handlers see it. Positions are pixels of the game's
+// viewport (the letterboxed canvas area) with y up from its bottom edge,
+// like a touch screen's camera space.
+struct PointerEventData {
+  int pointerId = 0;
+  Vec2 position;
+  Vec2 pressPosition;
+  Vec2 delta;
+  // Pixel size of the camera's viewport; zero when no camera is set.
+  float cameraPixelWidth = 0;
+  float cameraPixelHeight = 0;
+  bool HasCamera() const { return cameraPixelWidth > 0 && cameraPixelHeight > 0; }
+};
+
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(const PointerEventData& e) = 0;
+};
+class IPointerUpHandler {
+ public:
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(const PointerEventData& e) = 0;
+};
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(const PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(const PointerEventData& e) = 0;
+};
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(const PointerEventData& e, float amount) = 0;
+};
+
+enum class PointerAction { Down, Move, Up, Scroll };
+
+// Delivers pointer events to the interface element under the pointer.
+class EventSystem {
+ public:
+  // Where the viewport sits in window pixels (y down), and its size.
+  void SetViewport(float x, float y, float width, float height);
+  float ViewportWidth() const { return vpW_; }
+  float ViewportHeight() const { return vpH_; }
+
+  // From the back end: window pixels, y down.
+  void QueueWindowPointer(PointerAction action, float windowX, float windowY, int pointerId, float scroll = 0);
+  // For tests and the built-in player: a point on the canvas in canvas units
+  // (750 wide, origin at the bottom-left corner, y up).
+  void QueueCanvasPointer(PointerAction action, Vec2 canvasPoint, int pointerId = 0, float scroll = 0);
+  // Same as a window event but already in viewport pixels (y up).
+  void QueueViewportPointer(PointerAction action, Vec2 viewportPixels, int pointerId, float scroll = 0);
+
+  // Back key presses since the last frame.
+  void QueueBackKey() { ++backPresses_; }
+  int TakeBackPresses() {
+    int n = backPresses_;
+    backPresses_ = 0;
+    return n;
+  }
+
+  // Dispatches the queued events; the world calls it before the updates.
+  void Process(World& world);
+
+  // The topmost element under a viewport point that accepts input.
+  Object* Raycast(World& world, Vec2 viewportPixels) const;
+  // Viewport pixels (y up) of a world point, and back.
+  Vec2 WorldToViewport(Vec2 world) const;
+  Vec2 ViewportToWorld(Vec2 viewportPixels) const;
+
+  bool IsPointerDown(int pointerId = 0) const;
+
+ private:
+  struct Queued {
+    PointerAction action;
+    Vec2 position;  // viewport pixels, y up
+    int pointerId;
+    float scroll;
+  };
+  struct Pressed {
+    int pointerId;
+    Ref<Object> pressTarget;
+    Ref<Object> dragTarget;
+    Ref<Object> hit;
+    Vec2 pressPosition;
+    Vec2 lastPosition;
+  };
+  void Dispatch(World& world, const Queued& q);
+
+  float vpX_ = 0, vpY_ = 0, vpW_ = 750, vpH_ = 1334;
+  std::vector<Queued> queue_;
+  std::vector<Pressed> pressed_;
+  int backPresses_ = 0;
+};
+
+}  // namespace engine

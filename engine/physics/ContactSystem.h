@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+class Collider;
+class Component;
+class Object;
+class World;
+
+struct ContactPoint {
+  Vec2 point;   // world space
+  Vec2 normal;  // from the other collider towards the receiving one
+};
+
+// What a component is told about a contact. `points` are empty on an end.
+struct Contact {
+  Object* other = nullptr;
+  Collider* otherCollider = nullptr;
+  Collider* collider = nullptr;  // the receiving side's collider
+  int pointCount = 0;
+  ContactPoint points[2];
+  Vec2 normal;
+};
+
+// Finds pairs of colliders that began or stopped touching after each physics
+// step and tells the components of both objects, in a fixed order.
+class ContactSystem {
+ public:
+  void Step(World& world);
+  // Forgets every pair (scene change).
+  void Reset() { touching_.clear(); }
+  int TouchingPairCount() const { return static_cast<int>(touching_.size()); }
+
+  // Calls the contact hook of one component (the hooks are protected).
+  static void Notify(Component& c, const Contact& contact, bool trigger, bool begin);
+
+ private:
+  struct PairState {
+    Ref<Collider> a, b;
+  };
+  // Key: collider serials, smaller first.
+  std::map<std::pair<unsigned long long, unsigned long long>, PairState> touching_;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/render/Graphic.h"
+
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+std::string& LanguageHintStorage() {
+  static std::string hint;
+  return hint;
+}
+
+// Where an object's rectangle lands on screen.
+struct ScreenRect {
+  PixelPoint center;
+  float width, height, angle;
+  bool flipX;
+};
+
+ScreenRect Place(const Object& o, const ViewportMapping& mapping, Rect local) {
+  Affine2 m = o.WorldMatrix();
+  float ppu = mapping.PixelsPerWorldUnit();
+  float sx = m.ScaleX(), sy = m.ScaleY();
+  bool mirrored = (m.a * m.d - m.b * m.c) < 0;
+  return {mapping.ToPixels(m.Apply(local.Center())), local.w * sx * ppu, local.h * sy * ppu, -m.RotationDeg(),
+          mirrored};
+}
+}  // namespace
+
+void Image::SetFillAmount(float amount) { fillAmount_ = Clamp01(amount); }
+
+void Image::SetNativeSize() {
+  RenderBackend* backend = Renderer::ActiveBackend();
+  if (!backend || picture_.empty()) return;
+  if (auto size = backend->PictureNativeSize(picture_)) GetObject().SetSize(*size);
+}
+
+void Image::Draw(DrawContext& context) const {
+  Color color = GetColor();
+  if (color.a <= 0) return;
+  Rect r = GetObject().LocalRect();
+  if (r.w == 0 || r.h == 0) return;
+  ImageDrawCommand cmd;
+  cmd.picture = picture_;
+  cmd.color = color;
+
+  if (preserveAspect_ && !picture_.empty()) {
+    if (auto native = context.Backend().PictureNativeSize(picture_); native && native->x > 0 && native->y > 0) {
+      float aspect = native->x / native->y;
+      Vec2 c = r.Center();
+      if (r.w / r.h > aspect) {
+        r.w = r.h * aspect;
+      } else {
+        r.h = r.w / aspect;
+      }
+      r.x = c.x - r.w * 0.5f;
+      r.y = c.y - r.h * 0.5f;
+    }
+  }
+
+  // Fill: keep the part of the rectangle (and of the picture) that is filled.
+  float fill = fillMethod_ == FillMethod::None ? 1.0f : fillAmount_;
+  if (fill <= 0) return;
+  if (fillMethod_ == FillMethod::Horizontal) {
+    float w = r.w * fill;
+    if (fillOrigin_ == FillOrigin::Start) {
+      cmd.u1 = fill;
+    } else {
+      r.x += r.w - w;
+      cmd.u0 = 1 - fill;
+    }
+    r.w = w;
+  } else if (fillMethod_ == FillMethod::Vertical) {
+    float h = r.h * fill;
+    if (fillOrigin_ == FillOrigin::Start) {
+      cmd.v0 = 1 - fill;  // picture rows run top-down
+    } else {
+      r.y += r.h - h;
+      cmd.v1 = fill;
+    }
+    r.h = h;
+  }
+
+  ScreenRect s = Place(GetObject(), context.Mapping(), r);
+  cmd.center = s.center;
+  cmd.width = s.width;
+  cmd.height = s.height;
+  cmd.angleDegrees = s.angle;
+  cmd.flipX = s.flipX;
+  context.Backend().DrawImage(cmd);
+}
+
+void Text::SetLanguageHint(std::string language) { LanguageHintStorage() = std::move(language); }
+const std::string& Text::LanguageHint() { return LanguageHintStorage(); }
+
+void Text::Draw(DrawContext& context) const {
+  if (text_.empty() || GetColor().a <= 0) return;
+  const Object& o = GetObject();
+  ScreenRect s = Place(o, context.Mapping(), o.LocalRect());
+  float unitPixels = o.WorldMatrix().ScaleY() * context.Mapping().PixelsPerWorldUnit();
+  TextDrawCommand cmd;
+  cmd.text = text_;
+  cmd.fontPixels = fontSize_ * unitPixels;
+  if (cmd.fontPixels < 1) return;
+  cmd.color = GetColor();
+  cmd.center = s.center;
+  cmd.width = std::fabs(s.width);
+  cmd.height = std::fabs(s.height);
+  cmd.angleDegrees = s.angle;
+  cmd.alignH = alignH_;
+  cmd.alignV = alignV_;
+  cmd.bold = bold_;
+  cmd.outlinePixels = outline_ * unitPixels;
+  cmd.outlineColor = outlineColor_;
+  cmd.language = LanguageHint();
+  context.Backend().DrawText(cmd);
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
+
+namespace engine {
+namespace {
+
+RenderBackend* activeBackend = nullptr;
+
+struct Group {
+  int order;
+  const Object* root;
+};
+
+Rect WorldBoundsOf(const Object& o) {
+  Rect r = o.LocalRect();
+  Affine2 m = o.WorldMatrix();
+  Vec2 corners[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}),
+                     m.Apply({r.xMax(), r.yMax()})};
+  Vec2 lo = corners[0], hi = corners[0];
+  for (const Vec2& c : corners) {
+    lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+    hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+  }
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+  float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+class Collector {
+ public:
+  explicit Collector(DrawList& list) : list_(list) {}
+
+  // Walks one drawing group; nested canvases that sort themselves become
+  // groups of their own.
+  void Walk(const Object& o, int clip, bool isGroupRoot, std::vector<Group>& nested) {
+    if (o.IsDestroyed() || !o.ActiveSelf()) return;
+    if (!isGroupRoot) {
+      if (const Canvas* c = o.GetComponent<Canvas>(); c && c->Enabled() && c->OverrideSorting()) {
+        nested.push_back({c->SortingOrder(), &o});
+        return;
+      }
+    }
+    for (const auto& comp : o.Components()) {
+      auto* g = dynamic_cast<const Graphic*>(comp.get());
+      if (g && g->Enabled() && !g->IsDestroyed()) list_.items.push_back({g, clip});
+    }
+    int childClip = clip;
+    if (const RectMask* mask = o.GetComponent<RectMask>(); mask && mask->Enabled()) {
+      Rect r = WorldBoundsOf(o);
+      if (clip >= 0) r = Intersect(r, list_.clips[static_cast<size_t>(clip)]);
+      list_.clips.push_back(r);
+      childClip = static_cast<int>(list_.clips.size()) - 1;
+    }
+    for (const Object* child : o.Children()) Walk(*child, childClip, false, nested);
+  }
+
+ private:
+  DrawList& list_;
+};
+
+int OrderOf(const Object& root) {
+  const Canvas* c = root.GetComponent<Canvas>();
+  return c ? c->SortingOrder() : 0;
+}
+
+}  // namespace
+
+DrawList CollectDrawList(const World& world) {
+  DrawList list;
+  Collector collector(list);
+  std::vector<Group> pending;
+  for (const Object* root : world.Roots())
+    if (!root->IsDestroyed() && root->ActiveSelf()) pending.push_back({OrderOf(*root), root});
+  // Groups are drawn by sorting order; equal orders keep their tree order.
+  while (!pending.empty()) {
+    auto it = std::min_element(pending.begin(), pending.end(),
+                               [](const Group& a, const Group& b) { return a.order < b.order; });
+    Group g = *it;
+    pending.erase(it);
+    std::vector<Group> nested;
+    collector.Walk(*g.root, -1, true, nested);
+    // Nested groups found here come before later groups of the same order.
+    pending.insert(pending.begin(), nested.begin(), nested.end());
+  }
+  return list;
+}
+
+ViewportMapping ViewportMapping::Letterbox(int pixelWidth, int pixelHeight) {
+  float pw = static_cast<float>(pixelWidth), ph = static_cast<float>(pixelHeight);
+  float aspect = kCanvasWidth / kCanvasHeight;
+  float w = pw, h = pw / aspect;
+  if (h > ph) {
+    h = ph;
+    w = ph * aspect;
+  }
+  return {(pw - w) * 0.5f, (ph - h) * 0.5f, w, h};
+}
+
+PixelPoint ViewportMapping::ToPixels(Vec2 world) const {
+  return {x_ + (world.x / kCameraWidth + 0.5f) * w_, y_ + (0.5f - world.y / kCameraHeight) * h_};
+}
+
+Renderer::Renderer(RenderBackend& backend) : backend_(backend) { activeBackend = &backend; }
+
+Renderer::~Renderer() {
+  if (activeBackend == &backend_) activeBackend = nullptr;
+}
+
+RenderBackend* Renderer::ActiveBackend() { return activeBackend; }
+
+ViewportMapping Renderer::Mapping() const {
+  return ViewportMapping::Letterbox(backend_.PixelWidth(), backend_.PixelHeight());
+}
+
+void Renderer::Draw(const World& world, Color clear) {
+  ViewportMapping mapping = Mapping();
+  DrawList list = CollectDrawList(world);
+  backend_.BeginFrame(clear);
+  DrawContext context(backend_, mapping);
+  int currentClip = -1;
+  for (const DrawItem& item : list.items) {
+    if (item.clip != currentClip) {
+      if (currentClip >= 0) backend_.PopClip();
+      currentClip = item.clip;
+      if (currentClip >= 0) {
+        const Rect& r = list.clips[static_cast<size_t>(currentClip)];
+        PixelPoint topLeft = mapping.ToPixels({r.xMin(), r.yMax()});
+        float scale = mapping.PixelsPerWorldUnit();
+        backend_.PushClip(topLeft.x, topLeft.y, r.w * scale, r.h * scale);
+      }
+    }
+    item.graphic->Draw(context);
+  }
+  if (currentClip >= 0) backend_.PopClip();
+  backend_.EndFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+// JSON through nlohmann-json. Records declare their fields with
+// NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Type, fields...) in the order they are
+// written; ordered_json keeps that order.
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+// Compact text: no white space, fields in declared order.
+template <typename T>
+std::string ToJson(const T& record) {
+  Json j = record;
+  return j.dump();
+}
+
+// Parses a record; on failure returns empty and says why in `error`.
+template <typename T>
+std::optional<T> FromJson(const std::string& text, std::string* error = nullptr) {
+  try {
+    Json j = Json::parse(text);
+    return j.template get<T>();
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return std::nullopt;
+  }
+}
+
+}  // namespace engine

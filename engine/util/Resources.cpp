@@ -1,0 +1,64 @@
+#include "engine/util/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+std::string& Dir() {
+  static std::string dir;
+  return dir;
+}
+
+bool LooksLikeContent(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::is_directory(p / "MapData", ec) || std::filesystem::is_directory(p / "art", ec);
+}
+
+// Asset names never climb out of the content folder.
+bool IsSafeRelative(const std::string& path) {
+  std::filesystem::path p(path);
+  if (p.is_absolute()) return false;
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return !path.empty();
+}
+}  // namespace
+
+void Resources::SetContentDir(std::string dir) { Dir() = std::move(dir); }
+const std::string& Resources::ContentDir() { return Dir(); }
+
+std::string Resources::FindContentDir(const std::string& executablePath) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
+  fs::path dir = exe.parent_path();
+  const fs::path candidates[] = {dir / "content", dir.parent_path() / "content",
+                                 dir.parent_path() / "share" / "paddlenova" / "content",
+                                 fs::path(PADDLENOVA_SOURCE_CONTENT_DIR)};
+  for (const auto& c : candidates)
+    if (LooksLikeContent(c)) return c.string();
+  return {};
+}
+
+std::string Resources::PathOf(const std::string& relative) {
+  return (std::filesystem::path(Dir()) / relative).string();
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+  if (!IsSafeRelative(path)) return std::nullopt;
+  for (const char* suffix : {"", ".json", ".txt"}) {
+    std::filesystem::path full = std::filesystem::path(Dir()) / (path + suffix);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(full, ec)) continue;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) continue;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  return std::nullopt;
+}
+
+}  // namespace engine

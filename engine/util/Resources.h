@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+// Packaged text assets, read from the content folder.
+class Resources {
+ public:
+  static void SetContentDir(std::string dir);
+  static const std::string& ContentDir();
+  // The content folder beside the executable, one level up (a build tree), in
+  // the install prefix, or empty when none holds the game's content.
+  static std::string FindContentDir(const std::string& executablePath);
+  // The text of `path` under the content folder; tries the path as given,
+  // then with ".json" and ".txt". Empty when there is no such asset.
+  static std::optional<std::string> LoadText(const std::string& path);
+  // Absolute path of a content-relative file.
+  static std::string PathOf(const std::string& relative);
+};
+
+}  // namespace engine

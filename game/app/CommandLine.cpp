@@ -1,0 +1,111 @@
+#include "game/app/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace game {
+namespace {
+
+bool ParseInt(const char* text, long long lo, long long hi, long long* out) {
+  if (!text || !*text) return false;
+  errno = 0;
+  char* end = nullptr;
+  long long v = std::strtoll(text, &end, 10);
+  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+bool ParseSeconds(const char* text, double* out) {
+  if (!text || !*text) return false;
+  errno = 0;
+  char* end = nullptr;
+  double v = std::strtod(text, &end);
+  if (errno != 0 || *end != '\0' || !(v > 0) || v > 1e7) return false;
+  *out = v;
+  return true;
+}
+
+bool ParseWindow(const char* text, int* w, int* h) {
+  if (!text) return false;
+  const char* x = std::strchr(text, 'x');
+  if (!x) return false;
+  std::string left(text, x);
+  long long lw = 0, lh = 0;
+  if (!ParseInt(left.c_str(), 100, 10000, &lw) || !ParseInt(x + 1, 100, 10000, &lh)) return false;
+  *w = static_cast<int>(lw);
+  *h = static_cast<int>(lh);
+  return true;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return "Usage: paddlenova [options]\n"
+         "  --help               show this help and exit\n"
+         "  --version            show the version and exit\n"
+         "  --stage N            start straight in the game with stage N (1-500)\n"
+         "  --headless           run without a window (no sound, 1/60 s per frame)\n"
+         "  --seconds S          stop after S seconds of game time\n"
+         "  --screenshot FILE    write the last frame as PNG on exit\n"
+         "  --seed N             seed of the random numbers\n"
+         "  --data-dir DIR       where the game keeps its data\n"
+         "  --content-dir DIR    where the game's content is\n"
+         "  --window WxH         window size in pixels (default 450x800)\n"
+         "  --offline            behave as if there were no network\n"
+         "  --autoplay           let the built-in player play\n";
+}
+
+std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string* error) {
+  CommandLine cl;
+  auto fail = [&](const std::string& why) -> std::optional<CommandLine> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (arg == "--help" || arg == "-h") {
+      cl.help = true;
+    } else if (arg == "--version") {
+      cl.version = true;
+    } else if (arg == "--headless") {
+      cl.headless = true;
+    } else if (arg == "--offline") {
+      cl.offline = true;
+    } else if (arg == "--autoplay") {
+      cl.autoplay = true;
+    } else if (arg == "--stage") {
+      long long n = 0;
+      if (!ParseInt(value(), 1, 500, &n)) return fail("--stage needs a stage number from 1 to 500");
+      cl.stage = static_cast<int>(n);
+    } else if (arg == "--seconds") {
+      if (!ParseSeconds(value(), &cl.seconds)) return fail("--seconds needs a positive number of seconds");
+    } else if (arg == "--screenshot") {
+      const char* v = value();
+      if (!v || !*v) return fail("--screenshot needs a file name");
+      cl.screenshot = v;
+    } else if (arg == "--seed") {
+      long long n = 0;
+      if (!ParseInt(value(), 0, 4294967295LL, &n)) return fail("--seed needs a whole number from 0 to 4294967295");
+      cl.seed = static_cast<unsigned>(n);
+    } else if (arg == "--data-dir") {
+      const char* v = value();
+      if (!v || !*v) return fail("--data-dir needs a folder");
+      cl.dataDir = v;
+    } else if (arg == "--content-dir") {
+      const char* v = value();
+      if (!v || !*v) return fail("--content-dir needs a folder");
+      cl.contentDir = v;
+    } else if (arg == "--window") {
+      if (!ParseWindow(value(), &cl.windowWidth, &cl.windowHeight))
+        return fail("--window needs a size like 450x800 (100 to 10000 pixels each way)");
+    } else {
+      return fail("unknown option: " + arg);
+    }
+  }
+  return cl;
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#!/bin/sh
+# Installs the Debian packages the game, its tests and its benchmarks need.
+# Only what is missing is installed; without root it prints the command to run.
+set -eu
+
+PACKAGES="build-essential cmake pkg-config git
+libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+nlohmann-json3-dev libsqlite3-dev libssl-dev
+libgtest-dev libgmock-dev libbenchmark-dev
+fonts-dejavu-core fonts-noto-cjk fonts-tlwg-loma-ttf"
+
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+
+if [ -z "$missing" ]; then
+  exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Paddle Nova needs these Debian packages, which are not installed:" >&2
+  echo "  $missing" >&2
+  echo "Install them with:" >&2
+  echo "  sudo apt-get install -y$missing" >&2
+  echo "then run this command again." >&2
+  exit 1
+fi
+
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+# shellcheck disable=SC2086
+apt-get install -y -qq --no-install-recommends $missing
