@@ -4,10 +4,12 @@
 // Build: g++ -std=c++20 tools/art/contact_sheet.cpp $(sdl2-config --cflags --libs) -lSDL2_image
 //          -o /tmp/contact_sheet
 // Run:   SDL_VIDEODRIVER=dummy /tmp/contact_sheet <folder> <scale> <out.png> [--width N] [--columns N]
-//          [--pad N] [--bg RRGGBB] [--cell RRGGBB]
+//          [--pad N] [--bg RRGGBB] [--cell RRGGBB] [--match TEXT]
 //
 // Without --columns the tiles flow left to right and wrap at --width pixels; with --columns they sit
 // in a uniform grid whose cell is the largest tile, which lines up families such as block hit points.
+// --match keeps only files whose name contains TEXT (e.g. "normal_" or "_4."), so one family can be
+// judged without the rest of the folder shifting the grid.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -32,6 +34,7 @@ struct Options {
   int pad = 12;
   uint32_t background = 0x0b0c16;
   uint32_t cell = 0x1a1c2e;
+  std::string match;
 };
 
 struct Tile {
@@ -44,7 +47,7 @@ struct Tile {
 void PrintUsage() {
   std::fprintf(stderr,
                "usage: contact_sheet <folder> <scale> <out.png> [--width N] [--columns N] [--pad N]\n"
-               "                     [--bg RRGGBB] [--cell RRGGBB]\n");
+               "                     [--bg RRGGBB] [--cell RRGGBB] [--match TEXT]\n");
 }
 
 bool ParseInt(const char* text, int minValue, int* out) {
@@ -91,6 +94,9 @@ bool ParseArgs(int argc, char** argv, Options* opt) {
       ok = ParseColour(value, &opt->background);
     } else if (flag == "--cell") {
       ok = ParseColour(value, &opt->cell);
+    } else if (flag == "--match") {
+      opt->match = value;
+      ok = !opt->match.empty();
     } else {
       std::fprintf(stderr, "contact_sheet: unknown option %s\n", flag.c_str());
       return false;
@@ -103,10 +109,12 @@ bool ParseArgs(int argc, char** argv, Options* opt) {
   return true;
 }
 
-std::vector<std::string> FindSvgs(const std::filesystem::path& folder) {
+std::vector<std::string> FindSvgs(const std::filesystem::path& folder, const std::string& match) {
   std::vector<std::string> paths;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".svg") paths.push_back(entry.path().string());
+    if (!entry.is_regular_file() || entry.path().extension() != ".svg") continue;
+    if (!match.empty() && entry.path().filename().string().find(match) == std::string::npos) continue;
+    paths.push_back(entry.path().string());
   }
   std::sort(paths.begin(), paths.end());
   return paths;
@@ -200,7 +208,7 @@ int main(int argc, char** argv) {
 
   int failures = 0;
   std::vector<Tile> tiles;
-  for (const std::string& path : FindSvgs(opt.folder)) {
+  for (const std::string& path : FindSvgs(opt.folder, opt.match)) {
     SDL_Surface* surface = LoadScaled(path, opt.scale);
     if (!surface) {
       ++failures;
@@ -209,7 +217,8 @@ int main(int argc, char** argv) {
     tiles.push_back({path, surface});
   }
   if (tiles.empty()) {
-    std::fprintf(stderr, "contact_sheet: no loadable SVG under %s\n", opt.folder.string().c_str());
+    std::fprintf(stderr, "contact_sheet: no loadable SVG under %s%s%s\n", opt.folder.string().c_str(),
+                 opt.match.empty() ? "" : " matching ", opt.match.c_str());
     IMG_Quit();
     SDL_Quit();
     return 1;
