@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/device/Device.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/util/Log.h"
@@ -18,6 +20,7 @@ Application::~Application() {
   // Objects go before the back ends their components may still talk to.
   world_->Clear();
   renderer_.reset();
+  if (Audio::Backend() == audio_.get()) Audio::SetBackend(nullptr);
   if (open_) {
     audio_->Close();
     render_->Close();
@@ -37,6 +40,7 @@ bool Application::Open() {
     audio_ = CreateSilentAudioBackend();
     audio_->Open();
   }
+  Audio::SetBackend(audio_.get());
   renderer_ = std::make_unique<Renderer>(*render_);
   open_ = true;
   UpdateViewport();
@@ -45,6 +49,8 @@ bool Application::Open() {
 
 void Application::UpdateViewport() {
   ViewportMapping m = renderer_->Mapping();
+  Vec2 screen{static_cast<float>(render_->PixelWidth()), static_cast<float>(render_->PixelHeight())};
+  Device::SetScreen(screen, {0, 0, screen.x, screen.y});
   world_->Events().SetViewport(m.X(), m.Y(), m.Width(), m.Height());
 }
 

@@ -75,21 +75,31 @@ void ContactSystem::Step(World& world) {
 
   std::vector<Event> events;
   std::set<std::pair<unsigned long long, unsigned long long>> seen;
-  for (size_t i = 0; i < candidates.size(); ++i) {
-    for (size_t j = i + 1; j < candidates.size(); ++j) {
-      const Candidate& a = candidates[i];
-      const Candidate& b = candidates[j];
-      if (!a.body && !b.body) continue;
-      if (&a.collider->GetObject() == &b.collider->GetObject()) continue;
-      if (!a.bounds.Overlaps(b.bounds)) continue;
-      Manifold m;
-      if (!a.collider->Collide(*b.collider, &m)) continue;
-      auto key = std::make_pair(a.collider->serial_, b.collider->serial_);
-      seen.insert(key);
-      if (touching_.count(key)) continue;
-      touching_[key] = {a.collider, b.collider};
-      events.push_back({key, EventKind::Begin, a.collider, b.collider, m});
+  // Only moving bodies meet anything: test each body against every other
+  // collider, and each pair of bodies once.
+  std::vector<size_t> bodies;
+  for (size_t i = 0; i < candidates.size(); ++i)
+    if (candidates[i].body) bodies.push_back(i);
+  std::vector<std::pair<size_t, size_t>> pairs;
+  for (size_t i : bodies) {
+    for (size_t j = 0; j < candidates.size(); ++j) {
+      if (j == i || (candidates[j].body && j < i)) continue;
+      if (&candidates[i].collider->GetObject() == &candidates[j].collider->GetObject()) continue;
+      if (!candidates[i].bounds.Overlaps(candidates[j].bounds)) continue;
+      pairs.emplace_back(std::min(i, j), std::max(i, j));
     }
+  }
+  std::sort(pairs.begin(), pairs.end());
+  for (auto [i, j] : pairs) {
+    const Candidate& a = candidates[i];
+    const Candidate& b = candidates[j];
+    Manifold m;
+    if (!a.collider->Collide(*b.collider, &m)) continue;
+    auto key = std::make_pair(a.collider->serial_, b.collider->serial_);
+    seen.insert(key);
+    if (touching_.count(key)) continue;
+    touching_[key] = {a.collider, b.collider};
+    events.push_back({key, EventKind::Begin, a.collider, b.collider, m});
   }
   for (auto it = touching_.begin(); it != touching_.end();) {
     if (seen.count(it->first)) {

@@ -93,20 +93,37 @@ struct WaitAwaiter {
   }
   void await_resume() noexcept {}
 };
+inline WaitAwaiter Wait(WaitKind kind, float seconds = 0) {
+  WaitAwaiter a;
+  a.state.kind = kind;
+  a.state.remaining = seconds;
+  return a;
+}
+}  // namespace sequence_detail
+
+namespace sequence_detail {
+inline WaitAwaiter MakeWait(WaitKind kind, float seconds = 0) {
+  WaitAwaiter a;
+  a.state.kind = kind;
+  a.state.remaining = seconds;
+  return a;
+}
 }  // namespace sequence_detail
 
 // Resumes in the next frame, after the frame updates.
-inline sequence_detail::WaitAwaiter NextFrame() { return {{WaitKind::NextFrame}}; }
+inline sequence_detail::WaitAwaiter NextFrame() { return sequence_detail::MakeWait(WaitKind::NextFrame); }
 // Resumes once the current frame has been drawn.
-inline sequence_detail::WaitAwaiter EndOfFrame() { return {{WaitKind::EndOfFrame}}; }
+inline sequence_detail::WaitAwaiter EndOfFrame() { return sequence_detail::MakeWait(WaitKind::EndOfFrame); }
 // Resumes after the next physics step.
-inline sequence_detail::WaitAwaiter NextPhysicsStep() { return {{WaitKind::PhysicsStep}}; }
+inline sequence_detail::WaitAwaiter NextPhysicsStep() { return sequence_detail::MakeWait(WaitKind::PhysicsStep); }
 // Game time: scaled by the time scale, stands still while it is 0.
-inline sequence_detail::WaitAwaiter WaitSeconds(float s) { return {{WaitKind::GameSeconds, s}}; }
-inline sequence_detail::WaitAwaiter WaitRealSeconds(float s) { return {{WaitKind::RealSeconds, s}}; }
+inline sequence_detail::WaitAwaiter WaitSeconds(float s) { return sequence_detail::MakeWait(WaitKind::GameSeconds, s); }
+inline sequence_detail::WaitAwaiter WaitRealSeconds(float s) {
+  return sequence_detail::MakeWait(WaitKind::RealSeconds, s);
+}
 // Checked once a frame, from the next frame on.
 inline sequence_detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-  sequence_detail::WaitAwaiter a{{WaitKind::Until}};
+  sequence_detail::WaitAwaiter a = sequence_detail::MakeWait(WaitKind::Until);
   a.state.until = std::move(condition);
   return a;
 }

@@ -1,0 +1,70 @@
+#include "engine/audio/AudioSource.h"
+
+namespace engine {
+namespace {
+AudioBackend* currentBackend = nullptr;
+}
+
+void Audio::SetBackend(AudioBackend* backend) { currentBackend = backend; }
+AudioBackend* Audio::Backend() { return currentBackend; }
+
+AudioBackend* AudioSource::EnsureVoice() {
+  AudioBackend* backend = Audio::Backend();
+  if (!backend) return nullptr;
+  if (owner_ != backend) {  // a new back end: the old voice is gone with the old one
+    owner_ = backend;
+    voice_ = backend->CreateVoice();
+    backend->SetVolume(voice_, mute_ ? 0.0f : volume_);
+  }
+  return voice_ >= 0 ? backend : nullptr;
+}
+
+void AudioSource::SetClip(std::string clipPath) { clip_ = std::move(clipPath); }
+
+void AudioSource::SetVolume(float volume) {
+  volume_ = Clamp01(volume);
+  if (AudioBackend* b = EnsureVoice()) b->SetVolume(voice_, mute_ ? 0.0f : volume_);
+}
+
+void AudioSource::SetMute(bool mute) {
+  mute_ = mute;
+  if (AudioBackend* b = EnsureVoice()) b->SetVolume(voice_, mute_ ? 0.0f : volume_);
+}
+
+void AudioSource::Play() {
+  AudioBackend* b = EnsureVoice();
+  if (!b || clip_.empty()) return;
+  int clip = b->LoadClip(clip_);
+  if (clip < 0) return;
+  b->Play(voice_, clip, loop_);
+}
+
+void AudioSource::PlayOneShot(const std::string& clipPath, float volumeScale) {
+  AudioBackend* b = EnsureVoice();
+  if (!b || clipPath.empty()) return;
+  int clip = b->LoadClip(clipPath);
+  if (clip >= 0) b->PlayOneShot(voice_, clip, volumeScale);
+}
+
+void AudioSource::Pause() {
+  if (AudioBackend* b = EnsureVoice()) b->Pause(voice_);
+}
+void AudioSource::UnPause() {
+  if (AudioBackend* b = EnsureVoice()) b->Resume(voice_);
+}
+void AudioSource::Stop() {
+  if (AudioBackend* b = EnsureVoice()) b->Stop(voice_);
+}
+bool AudioSource::IsPlaying() const {
+  AudioBackend* b = Audio::Backend();
+  return b && b == owner_ && voice_ >= 0 && b->IsPlaying(voice_);
+}
+
+void AudioSource::OnDestroy() {
+  AudioBackend* b = Audio::Backend();
+  if (b && b == owner_ && voice_ >= 0) b->DestroyVoice(voice_);
+  voice_ = -1;
+  owner_ = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,372 @@
+// Sound through SDL_mixer: each voice owns one mixer channel, one-shots share
+// a pool of the others.
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "engine/backend/Backend.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kOneShotPoolStep = 8;
+constexpr int kMaxChannels = 256;
+
+int MixerVolume(float volume) { return int(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)); }
+
+class SdlAudioBackend final : public AudioBackend {
+ public:
+  explicit SdlAudioBackend(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+  ~SdlAudioBackend() override { Close(); }
+
+  bool Open() override;
+  void Close() override;
+  bool IsSilent() const override { return !mixerOpen_; }
+  int LoadClip(const std::string& path) override;
+  float ClipLength(int clip) const override;
+  int CreateVoice() override;
+  void DestroyVoice(int voice) override;
+  void Play(int voice, int clip, bool loop) override;
+  void PlayOneShot(int voice, int clip, float volumeScale) override;
+  void Stop(int voice) override;
+  void Pause(int voice) override;
+  void Resume(int voice) override;
+  void SetVolume(int voice, float volume) override;
+  bool IsPlaying(int voice) const override;
+  void Update(float realSeconds) override;
+
+ private:
+  struct Voice {
+    bool alive = false;
+    int channel = -1;
+    float volume = 1;
+  };
+  // What each mixer channel is for.
+  struct Channel {
+    bool oneShot = false;
+    int owner = -1;  // the voice using the channel, or whose one-shot it plays
+    float scale = 1;
+  };
+
+  bool Usable(const char* what) const;
+  Voice* VoiceAt(int voice, const char* what);
+  const Voice* VoiceAt(int voice, const char* what) const;
+  Mix_Chunk* ClipAt(int clip, const char* what) const;
+  bool GrowChannels(int count);
+  template <typename F>
+  void ForOneShots(int voice, F f);
+
+  std::string contentDir_;
+  bool mixerOpen_ = false;
+  // When no device could be opened, state is still kept so that the game
+  // behaves the same.
+  std::unique_ptr<AudioBackend> silent_;
+  std::map<std::string, int> clipIds_;
+  std::vector<Mix_Chunk*> clips_;
+  std::vector<Voice> voices_;
+  std::vector<Channel> channels_;
+  std::vector<int> freeVoiceChannels_;
+  int frequency_ = MIX_DEFAULT_FREQUENCY;
+  int bytesPerFrame_ = 4;
+};
+
+bool SdlAudioBackend::Open() {
+  if (mixerOpen_) return true;
+  if (silent_) return false;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) == 0) {
+      mixerOpen_ = true;
+    } else {
+      LogDebug("audio: Mix_OpenAudio failed: ", Mix_GetError());
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  } else {
+    LogDebug("audio: SDL audio did not start: ", SDL_GetError());
+  }
+  if (!mixerOpen_) {
+    Log::Once(LogLevel::Warning, "audio.nodevice", "no audio device: the game runs silently");
+    silent_ = CreateSilentAudioBackend();
+    silent_->Open();
+    return false;
+  }
+  int channels = 2;
+  Uint16 format = MIX_DEFAULT_FORMAT;
+  Mix_QuerySpec(&frequency_, &format, &channels);
+  bytesPerFrame_ = std::max(1, int(SDL_AUDIO_BITSIZE(format) / 8) * channels);
+  Mix_AllocateChannels(0);
+  channels_.clear();
+  GrowChannels(kOneShotPoolStep);
+  return true;
+}
+
+void SdlAudioBackend::Close() {
+  if (silent_) {
+    silent_->Close();
+    silent_.reset();
+  }
+  if (mixerOpen_) {
+    Mix_HaltChannel(-1);
+    for (Mix_Chunk* chunk : clips_)
+      if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixerOpen_ = false;
+  }
+  clipIds_.clear();
+  clips_.clear();
+  voices_.clear();
+  channels_.clear();
+  freeVoiceChannels_.clear();
+}
+
+bool SdlAudioBackend::Usable(const char* what) const {
+  if (mixerOpen_) return true;
+  Log::Once(LogLevel::Warning, std::string("audio.closed.") + what,
+            std::string("audio: ") + what + " before the audio back end is open");
+  return false;
+}
+
+SdlAudioBackend::Voice* SdlAudioBackend::VoiceAt(int voice, const char* what) {
+  return const_cast<Voice*>(static_cast<const SdlAudioBackend*>(this)->VoiceAt(voice, what));
+}
+
+const SdlAudioBackend::Voice* SdlAudioBackend::VoiceAt(int voice, const char* what) const {
+  if (voice >= 0 && voice < int(voices_.size()) && voices_[voice].alive) return &voices_[voice];
+  Log::Once(LogLevel::Warning, std::string("audio.voice.") + what,
+            std::string("audio: ") + what + " on voice " + std::to_string(voice) + ", which does not exist");
+  return nullptr;
+}
+
+Mix_Chunk* SdlAudioBackend::ClipAt(int clip, const char* what) const {
+  if (clip >= 0 && clip < int(clips_.size()) && clips_[clip]) return clips_[clip];
+  if (clip != -1) {
+    Log::Once(
+        LogLevel::Warning, std::string("audio.clip.") + what,
+        std::string("audio: ") + what + " with clip " + std::to_string(clip) + ", which does not exist");
+  }
+  return nullptr;
+}
+
+bool SdlAudioBackend::GrowChannels(int count) {
+  int total = int(channels_.size()) + count;
+  if (total > kMaxChannels) return false;
+  Mix_AllocateChannels(total);
+  for (int i = 0; i < count; ++i) {
+    Channel c;
+    c.oneShot = true;
+    channels_.push_back(c);
+  }
+  return true;
+}
+
+template <typename F>
+void SdlAudioBackend::ForOneShots(int voice, F f) {
+  for (int ch = 0; ch < int(channels_.size()); ++ch) {
+    if (channels_[ch].oneShot && channels_[ch].owner == voice && Mix_Playing(ch)) f(ch, channels_[ch]);
+  }
+}
+
+int SdlAudioBackend::LoadClip(const std::string& path) {
+  if (silent_) {
+    // Only clips that exist get an id, as with a device.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path file = fs::path(contentDir_) / path;
+    bool found =
+        !path.empty() && (fs::is_regular_file(file, error) ||
+                          (!file.has_extension() && (fs::is_regular_file(file.string() + ".wav", error) ||
+                                                     fs::is_regular_file(file.string() + ".ogg", error))));
+    if (!found) {
+      Log::Once(LogLevel::Warning, "audio.missing:" + path, "missing sound \"" + path + "\"");
+      return -1;
+    }
+    return silent_->LoadClip(path);
+  }
+  if (!Usable("LoadClip")) return -1;
+  auto known = clipIds_.find(path);
+  if (known != clipIds_.end()) return known->second;
+
+  namespace fs = std::filesystem;
+  fs::path base = fs::path(contentDir_) / path;
+  std::vector<fs::path> candidates{base};
+  if (!base.has_extension()) {
+    candidates.push_back(fs::path(base.string() + ".wav"));
+    candidates.push_back(fs::path(base.string() + ".ogg"));
+  }
+  std::error_code error;
+  std::string file;
+  for (const fs::path& candidate : candidates) {
+    if (!path.empty() && fs::is_regular_file(candidate, error)) {
+      file = candidate.string();
+      break;
+    }
+  }
+  int id = -1;
+  if (file.empty()) {
+    Log::Once(LogLevel::Warning, "audio.missing:" + path,
+              "missing sound \"" + path + "\" (looked in \"" + contentDir_ + "\")");
+  } else if (Mix_Chunk* chunk = Mix_LoadWAV(file.c_str())) {
+    id = int(clips_.size());
+    clips_.push_back(chunk);
+  } else {
+    Log::Once(LogLevel::Warning, "audio.unreadable:" + path,
+              "cannot read sound \"" + file + "\": " + Mix_GetError());
+  }
+  clipIds_[path] = id;
+  return id;
+}
+
+float SdlAudioBackend::ClipLength(int clip) const {
+  if (silent_) return silent_->ClipLength(clip);
+  if (!mixerOpen_) return 0;
+  Mix_Chunk* chunk = ClipAt(clip, "ClipLength");
+  if (!chunk || frequency_ <= 0) return 0;
+  return float(chunk->alen) / float(bytesPerFrame_) / float(frequency_);
+}
+
+int SdlAudioBackend::CreateVoice() {
+  if (silent_) return silent_->CreateVoice();
+  if (!Usable("CreateVoice")) return -1;
+  int channel;
+  if (!freeVoiceChannels_.empty()) {
+    channel = freeVoiceChannels_.back();
+    freeVoiceChannels_.pop_back();
+  } else {
+    if (int(channels_.size()) >= kMaxChannels) {
+      Log::Once(LogLevel::Error, "audio.voices", "audio: out of mixer channels for new voices");
+      return -1;
+    }
+    channel = int(channels_.size());
+    Mix_AllocateChannels(channel + 1);
+    channels_.push_back(Channel());
+  }
+  channels_[channel] = Channel();
+  Mix_HaltChannel(channel);
+  Mix_Volume(channel, MIX_MAX_VOLUME);
+  auto slot = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.alive; });
+  int id = int(slot - voices_.begin());
+  if (slot == voices_.end()) voices_.emplace_back();
+  voices_[id] = Voice{true, channel, 1.0f};
+  channels_[channel].owner = id;
+  return id;
+}
+
+void SdlAudioBackend::DestroyVoice(int voice) {
+  if (silent_) return silent_->DestroyVoice(voice);
+  if (!mixerOpen_) return;
+  Voice* v = VoiceAt(voice, "DestroyVoice");
+  if (!v) return;
+  Stop(voice);
+  channels_[v->channel].owner = -1;
+  freeVoiceChannels_.push_back(v->channel);
+  *v = Voice();
+}
+
+void SdlAudioBackend::Play(int voice, int clip, bool loop) {
+  if (silent_) return silent_->Play(voice, clip, loop);
+  if (!Usable("Play")) return;
+  Voice* v = VoiceAt(voice, "Play");
+  if (!v) return;
+  Mix_Chunk* chunk = ClipAt(clip, "Play");
+  if (!chunk) {
+    Mix_HaltChannel(v->channel);
+    return;
+  }
+  Mix_Volume(v->channel, MixerVolume(v->volume));
+  if (Mix_PlayChannel(v->channel, chunk, loop ? -1 : 0) < 0) {
+    Log::Once(LogLevel::Warning, "audio.play", std::string("audio: cannot play a clip: ") + Mix_GetError());
+  }
+}
+
+void SdlAudioBackend::PlayOneShot(int voice, int clip, float volumeScale) {
+  if (silent_) return silent_->PlayOneShot(voice, clip, volumeScale);
+  if (!Usable("PlayOneShot")) return;
+  Voice* v = VoiceAt(voice, "PlayOneShot");
+  Mix_Chunk* chunk = ClipAt(clip, "PlayOneShot");
+  if (!v || !chunk) return;
+  int free = -1;
+  for (int ch = 0; ch < int(channels_.size()) && free < 0; ++ch)
+    if (channels_[ch].oneShot && !Mix_Playing(ch)) free = ch;
+  if (free < 0) {
+    free = int(channels_.size());
+    if (!GrowChannels(kOneShotPoolStep)) {
+      Log::Once(LogLevel::Warning, "audio.oneshots", "audio: too many sounds at once, a one-shot is dropped");
+      return;
+    }
+  }
+  float scale = std::max(0.0f, volumeScale);
+  channels_[free].owner = voice;
+  channels_[free].scale = scale;
+  Mix_Volume(free, MixerVolume(v->volume * scale));
+  if (Mix_PlayChannel(free, chunk, 0) < 0) {
+    Log::Once(LogLevel::Warning, "audio.play", std::string("audio: cannot play a clip: ") + Mix_GetError());
+  }
+}
+
+void SdlAudioBackend::Stop(int voice) {
+  if (silent_) return silent_->Stop(voice);
+  if (!mixerOpen_) return;
+  Voice* v = VoiceAt(voice, "Stop");
+  if (!v) return;
+  Mix_HaltChannel(v->channel);
+  ForOneShots(voice, [](int ch, Channel& c) {
+    Mix_HaltChannel(ch);
+    c.owner = -1;
+  });
+}
+
+void SdlAudioBackend::Pause(int voice) {
+  if (silent_) return silent_->Pause(voice);
+  if (!mixerOpen_) return;
+  Voice* v = VoiceAt(voice, "Pause");
+  if (!v) return;
+  if (Mix_Playing(v->channel)) Mix_Pause(v->channel);
+  ForOneShots(voice, [](int ch, Channel&) { Mix_Pause(ch); });
+}
+
+void SdlAudioBackend::Resume(int voice) {
+  if (silent_) return silent_->Resume(voice);
+  if (!mixerOpen_) return;
+  Voice* v = VoiceAt(voice, "Resume");
+  if (!v) return;
+  Mix_Resume(v->channel);
+  ForOneShots(voice, [](int ch, Channel&) { Mix_Resume(ch); });
+}
+
+void SdlAudioBackend::SetVolume(int voice, float volume) {
+  if (silent_) return silent_->SetVolume(voice, volume);
+  if (!mixerOpen_) return;
+  Voice* v = VoiceAt(voice, "SetVolume");
+  if (!v) return;
+  v->volume = Clamp01(volume);
+  Mix_Volume(v->channel, MixerVolume(v->volume));
+  float base = v->volume;
+  ForOneShots(voice, [base](int ch, Channel& c) { Mix_Volume(ch, MixerVolume(base * c.scale)); });
+}
+
+bool SdlAudioBackend::IsPlaying(int voice) const {
+  if (silent_) return silent_->IsPlaying(voice);
+  if (!mixerOpen_) return false;
+  const Voice* v = VoiceAt(voice, "IsPlaying");
+  return v && Mix_Playing(v->channel) && !Mix_Paused(v->channel);
+}
+
+void SdlAudioBackend::Update(float realSeconds) {
+  // The mixer keeps its own time.
+  if (silent_) silent_->Update(realSeconds);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend(const std::string& contentDir) {
+  return std::make_unique<SdlAudioBackend>(contentDir);
+}
+
+}  // namespace engine

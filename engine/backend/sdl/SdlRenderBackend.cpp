@@ -1,0 +1,1467 @@
+// SDL2 window (or off-screen surface) with SDL_image pictures and SDL_ttf text.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/backend/Backend.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+struct TextureFree {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+struct FontFree {
+  void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureFree>;
+using FontPtr = std::unique_ptr<TTF_Font, FontFree>;
+
+// Texture memory for pictures and for text; beyond it the least recently
+// drawn are dropped and made again when next needed.
+constexpr size_t kPictureCacheBytes = 128u << 20;
+constexpr size_t kPictureCacheEntries = 1024;
+constexpr size_t kTextCacheBytes = 32u << 20;
+constexpr size_t kTextCacheEntries = 512;
+constexpr size_t kMeasureCacheEntries = 2048;
+constexpr size_t kFontCacheEntries = 48;
+// SVG rasterising per frame, in pixels: a popup scaling up would otherwise
+// rasterise every picture at every size step.
+constexpr long kRasterPixelsPerFrame = 4l << 20;
+constexpr int kMaxTextureSide = 4096;
+constexpr int kMaxFontPixels = 1024;
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Least-recently-used map with a cap on entries and on bytes. Ordered so that
+// all sizes of one picture can be found next to each other.
+template <typename Key, typename Value>
+class LruCache {
+ public:
+  struct Node {
+    Value value;
+    size_t bytes = 0;
+    typename std::list<Key>::iterator use;
+  };
+
+  LruCache(size_t maxEntries, size_t maxBytes) : maxEntries_(maxEntries), maxBytes_(maxBytes) {}
+
+  Value* Find(const Key& key) {
+    auto it = map_.find(key);
+    if (it == map_.end()) return nullptr;
+    Touch(it);
+    return &it->second.value;
+  }
+
+  // Inserts (or replaces) and drops the oldest others until within the caps.
+  Value& Insert(const Key& key, Value value, size_t bytes) {
+    Erase(key);
+    order_.push_front(key);
+    auto it = map_.emplace(key, Node{std::move(value), bytes, order_.begin()}).first;
+    bytes_ += bytes;
+    while ((map_.size() > maxEntries_ || bytes_ > maxBytes_) && map_.size() > 1) {
+      Erase(order_.back());
+    }
+    return it->second.value;
+  }
+
+  void Erase(const Key& key) {
+    auto it = map_.find(key);
+    if (it == map_.end()) return;
+    bytes_ -= it->second.bytes;
+    order_.erase(it->second.use);
+    map_.erase(it);
+  }
+
+  void Clear() {
+    map_.clear();
+    order_.clear();
+    bytes_ = 0;
+  }
+
+  typename std::map<Key, Node>::iterator LowerBound(const Key& key) { return map_.lower_bound(key); }
+  typename std::map<Key, Node>::iterator Begin() { return map_.begin(); }
+  typename std::map<Key, Node>::iterator End() { return map_.end(); }
+  void Touch(typename std::map<Key, Node>::iterator it) {
+    order_.splice(order_.begin(), order_, it->second.use);
+  }
+  size_t Size() const { return map_.size(); }
+
+ private:
+  size_t maxEntries_, maxBytes_;
+  size_t bytes_ = 0;
+  std::map<Key, Node> map_;
+  std::list<Key> order_;  // most recent first
+};
+
+// ---------------------------------------------------------------- SVG text
+
+// The attribute text of the root <svg ...> start tag, skipping the XML
+// declaration, comments and the doctype.
+std::optional<std::string> SvgRootTag(const std::string& doc) {
+  size_t pos = 0;
+  while ((pos = doc.find('<', pos)) != std::string::npos) {
+    if (doc.compare(pos, 4, "<!--") == 0) {
+      pos = doc.find("-->", pos + 4);
+      if (pos == std::string::npos) return std::nullopt;
+      pos += 3;
+      continue;
+    }
+    if (doc.compare(pos, 2, "<?") == 0 || doc.compare(pos, 2, "<!") == 0) {
+      pos = doc.find('>', pos);
+      if (pos == std::string::npos) return std::nullopt;
+      ++pos;
+      continue;
+    }
+    size_t nameEnd = doc.find_first_of(" \t\r\n/>", pos + 1);
+    if (nameEnd == std::string::npos) return std::nullopt;
+    std::string name = doc.substr(pos + 1, nameEnd - pos - 1);
+    if (name != "svg" && (name.size() < 4 || name.compare(name.size() - 4, 4, ":svg") != 0))
+      return std::nullopt;
+    char quote = 0;
+    for (size_t i = nameEnd; i < doc.size(); ++i) {
+      char c = doc[i];
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        return doc.substr(nameEnd, i - nameEnd);
+      }
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+struct SvgAttribute {
+  size_t nameBegin = 0, valueBegin = 0, valueEnd = 0;  // offsets into the tag text
+  std::string value;
+};
+
+std::optional<SvgAttribute> FindAttribute(const std::string& tag, const std::string& wanted) {
+  size_t i = 0;
+  while (i < tag.size()) {
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    size_t nameBegin = i;
+    while (i < tag.size() && tag[i] != '=' && !std::isspace(static_cast<unsigned char>(tag[i])) &&
+           tag[i] != '/')
+      ++i;
+    std::string name = tag.substr(nameBegin, i - nameBegin);
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || tag[i] != '=') {
+      ++i;
+      continue;
+    }
+    ++i;
+    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return std::nullopt;
+    char quote = tag[i++];
+    size_t valueBegin = i;
+    size_t valueEnd = tag.find(quote, i);
+    if (valueEnd == std::string::npos) return std::nullopt;
+    i = valueEnd + 1;
+    if (name == wanted)
+      return SvgAttribute{nameBegin, valueBegin, valueEnd, tag.substr(valueBegin, valueEnd - valueBegin)};
+  }
+  return std::nullopt;
+}
+
+// A length in pixels; relative units have no size of their own.
+std::optional<float> SvgLength(const std::string& text) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  float v = std::strtof(begin, &end);
+  if (end == begin || !(v > 0) || !std::isfinite(v)) return std::nullopt;
+  std::string unit = Lower(std::string(end));
+  unit.erase(std::remove_if(unit.begin(), unit.end(),
+                            [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+             unit.end());
+  // 96 pixels to the inch, as the rasteriser counts them.
+  if (unit.empty() || unit == "px") return v;
+  if (unit == "pt") return v * 96.0f / 72.0f;
+  if (unit == "pc") return v * 16.0f;
+  if (unit == "in") return v * 96.0f;
+  if (unit == "mm") return v * 96.0f / 25.4f;
+  if (unit == "cm") return v * 96.0f / 2.54f;
+  return std::nullopt;
+}
+
+std::optional<Vec2> SvgViewBoxSize(const std::string& tag) {
+  auto attr = FindAttribute(tag, "viewBox");
+  if (!attr) return std::nullopt;
+  std::string v = attr->value;
+  std::replace(v.begin(), v.end(), ',', ' ');
+  std::istringstream in(v);
+  float x, y, w, h;
+  if (!(in >> x >> y >> w >> h) || !(w > 0) || !(h > 0)) return std::nullopt;
+  return Vec2{w, h};
+}
+
+// The size the document declares: width/height, else the viewBox.
+std::optional<Vec2> SvgDeclaredSize(const std::string& doc) {
+  auto tag = SvgRootTag(doc);
+  if (!tag) return std::nullopt;
+  std::optional<float> w, h;
+  if (auto a = FindAttribute(*tag, "width")) w = SvgLength(a->value);
+  if (auto a = FindAttribute(*tag, "height")) h = SvgLength(a->value);
+  auto box = SvgViewBoxSize(*tag);
+  if (w && h) return Vec2{*w, *h};
+  if (box) {
+    if (w) return Vec2{*w, *w * box->y / box->x};
+    if (h) return Vec2{*h * box->x / box->y, *h};
+    return *box;
+  }
+  return std::nullopt;
+}
+
+// The document with its root width/height set to the given pixels, and a
+// viewBox added when it has none so that the drawing scales with them.
+[[maybe_unused]] std::string SvgWithSize(const std::string& doc, Vec2 declared, int width, int height) {
+  auto tag = SvgRootTag(doc);
+  if (!tag) return doc;
+  size_t tagStart = doc.find(*tag);
+  std::string newTag = *tag;
+  auto setAttr = [&newTag](const std::string& name, const std::string& value) {
+    if (auto a = FindAttribute(newTag, name)) {
+      newTag.replace(a->valueBegin, a->valueEnd - a->valueBegin, value);
+    } else {
+      newTag.insert(0, " " + name + "=\"" + value + "\"");
+    }
+  };
+  if (!SvgViewBoxSize(newTag)) {
+    std::ostringstream box;
+    box << "0 0 " << declared.x << ' ' << declared.y;
+    setAttr("viewBox", box.str());
+  }
+  setAttr("width", std::to_string(width));
+  setAttr("height", std::to_string(height));
+  return doc.substr(0, tagStart) + newTag + doc.substr(tagStart + tag->size());
+}
+
+// A PNG's pixel size from its header, without decoding it.
+std::optional<Vec2> PngSize(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24];
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return std::nullopt;
+  auto be32 = [&h](int at) {
+    return (uint32_t(h[at]) << 24) | (uint32_t(h[at + 1]) << 16) | (uint32_t(h[at + 2]) << 8) |
+           uint32_t(h[at + 3]);
+  };
+  uint32_t w = be32(16), ht = be32(20);
+  if (w == 0 || ht == 0) return std::nullopt;
+  return Vec2{float(w), float(ht)};
+}
+
+bool ReadWholeFile(const std::string& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return !in.bad();
+}
+
+// SVG sizes are rounded up to steps of 8 pixels for small pictures and of
+// about a sixteenth of the size for large ones.
+int SizeBucket(float pixels) {
+  int n = std::max(1, int(std::ceil(pixels - 1e-3f)));
+  int pow2 = 1;
+  while (pow2 < n) pow2 <<= 1;
+  int step = std::max(8, pow2 / 16);
+  return (n + step - 1) / step * step;
+}
+
+// ---------------------------------------------------------------- UTF-8
+
+uint32_t NextCodepoint(const std::string& s, size_t& i) {
+  auto byte = [&s](size_t at) { return static_cast<unsigned char>(s[at]); };
+  unsigned char c = byte(i);
+  int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
+  if (extra < 0 || (extra > 0 && i + extra >= s.size())) {
+    ++i;
+    return 0xfffd;
+  }
+  uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1f) : extra == 2 ? (c & 0x0f) : (c & 0x07);
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char b = byte(i + k);
+    if ((b & 0xc0) != 0x80) {
+      ++i;
+      return 0xfffd;
+    }
+    cp = (cp << 6) | (b & 0x3f);
+  }
+  i += extra + 1;
+  static const uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return 0xfffd;
+  return cp;
+}
+
+void AppendUtf8(uint32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xc0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3f));
+  } else if (cp < 0x10000) {
+    out += char(0xe0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3f));
+    out += char(0x80 | (cp & 0x3f));
+  } else {
+    out += char(0xf0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3f));
+    out += char(0x80 | ((cp >> 6) & 0x3f));
+    out += char(0x80 | (cp & 0x3f));
+  }
+}
+
+// Characters that stay in the font of the run they follow when it has them:
+// spaces, ASCII punctuation and combining marks, so that a run does not
+// break around them.
+bool StaysInRun(uint32_t cp) {
+  if (cp < 0x80) return !std::isalnum(static_cast<int>(cp));
+  return (cp >= 0x0300 && cp <= 0x036f) || cp == 0x0e31 || (cp >= 0x0e34 && cp <= 0x0e3a) ||
+         (cp >= 0x0e47 && cp <= 0x0e4e) || (cp >= 0x200b && cp <= 0x200d) || (cp >= 0xfe00 && cp <= 0xfe0f) ||
+         cp == 0x3099 || cp == 0x309a;
+}
+
+bool IsHangul(uint32_t cp) {
+  return (cp >= 0x1100 && cp <= 0x11ff) || (cp >= 0x3130 && cp <= 0x318f) || (cp >= 0xac00 && cp <= 0xd7af);
+}
+bool IsKana(uint32_t cp) { return (cp >= 0x3040 && cp <= 0x30ff) || (cp >= 0x31f0 && cp <= 0x31ff); }
+
+// ---------------------------------------------------------------- fonts
+
+enum FontFace { kLatinFace = 0, kCjkFace = 1, kThaiFace = 2, kFaceCount = 3 };
+
+// Faces of the shared CJK collection, in the order the collection holds them.
+enum CjkRegion {
+  kCjkJapanese = 0,
+  kCjkKorean = 1,
+  kCjkSimplified = 2,
+  kCjkTraditional = 3,
+  kCjkHongKong = 4
+};
+
+struct FaceFiles {
+  const char* regular;
+  const char* bold;
+  const char* systemDir;
+};
+const FaceFiles kFaceFiles[kFaceCount] = {
+    {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu"},
+    {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", "/usr/share/fonts/opentype/noto"},
+    {"Loma.ttf", "Loma-Bold.ttf", "/usr/share/fonts/truetype/tlwg"},
+};
+
+// Which fonts a language tries, first to last, and which CJK face it uses.
+struct FontChoice {
+  FontFace chain[kFaceCount] = {kLatinFace, kCjkFace, kThaiFace};
+  int cjkIndex = kCjkSimplified;
+  std::string Key() const {
+    return std::to_string(chain[0]) + std::to_string(chain[1]) + std::to_string(chain[2]) +
+           std::to_string(cjkIndex);
+  }
+};
+
+FontChoice ChooseFonts(const std::string& language, const std::string& text) {
+  FontChoice choice;
+  std::string lang = Lower(language);
+  auto startsWith = [&lang](const char* p) { return lang.rfind(p, 0) == 0; };
+  bool cjk = true;
+  if (startsWith("ja")) {
+    choice.cjkIndex = kCjkJapanese;
+  } else if (startsWith("ko")) {
+    choice.cjkIndex = kCjkKorean;
+  } else if (startsWith("zh")) {
+    bool hongKong = lang.find("hk") != std::string::npos || lang.find("mo") != std::string::npos;
+    bool traditional = lang.find("hant") != std::string::npos || lang.find("tw") != std::string::npos;
+    choice.cjkIndex = hongKong ? kCjkHongKong : traditional ? kCjkTraditional : kCjkSimplified;
+  } else {
+    cjk = false;
+    // No language given: the letters tell which regional forms to use.
+    size_t i = 0;
+    bool hangul = false, kana = false;
+    while (i < text.size()) {
+      uint32_t cp = NextCodepoint(text, i);
+      hangul = hangul || IsHangul(cp);
+      kana = kana || IsKana(cp);
+    }
+    choice.cjkIndex = hangul ? kCjkKorean : kana ? kCjkJapanese : kCjkSimplified;
+  }
+  if (cjk) {
+    choice.chain[0] = kCjkFace;
+    choice.chain[1] = kLatinFace;
+  } else if (startsWith("th")) {
+    choice.chain[0] = kThaiFace;
+    choice.chain[1] = kLatinFace;
+    choice.chain[2] = kCjkFace;
+  }
+  return choice;
+}
+
+struct TextRun {
+  TTF_Font* font = nullptr;
+  FontFace face = kLatinFace;
+  std::string utf8;
+  int x = 0, width = 0;
+};
+
+struct TextLine {
+  std::vector<TextRun> runs;
+  int width = 0;
+  int ascent = 0;   // baseline below the line's top
+  int advance = 0;  // distance to the next line's top
+};
+
+struct TextLayout {
+  std::vector<TextLine> lines;
+  int width = 0, height = 0;
+};
+
+struct TextTexture {
+  TexturePtr fill, outline;
+  float offsetX = 0, offsetY = 0;  // texture corner relative to the layout corner
+  int width = 0, height = 0;       // texture pixels
+};
+
+// Coverage of `src` laid over `dst` at (x, y). Both hold white with alpha as
+// coverage, so only the alpha needs combining.
+void MergeCoverage(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
+  SurfacePtr converted;
+  if (src->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    converted.reset(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!converted) return;
+    src = converted.get();
+  }
+  SDL_LockSurface(src);
+  SDL_LockSurface(dst);
+  int x0 = std::max(0, -x), y0 = std::max(0, -y);
+  int x1 = std::min(src->w, dst->w - x), y1 = std::min(src->h, dst->h - y);
+  for (int sy = y0; sy < y1; ++sy) {
+    const Uint32* in =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+    Uint32* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst->pixels) + (sy + y) * dst->pitch) + x;
+    for (int sx = x0; sx < x1; ++sx) {
+      Uint32 sa = in[sx] >> 24;
+      if (sa == 0) continue;
+      Uint32 da = out[sx] >> 24;
+      Uint32 a = sa + (da * (255 - sa) + 127) / 255;
+      out[sx] = (a << 24) | 0x00ffffffu;
+    }
+  }
+  SDL_UnlockSurface(dst);
+  SDL_UnlockSurface(src);
+}
+
+// ---------------------------------------------------------------- back end
+
+enum class PictureKind { Missing, Svg, Raster };
+
+struct PictureInfo {
+  PictureKind kind = PictureKind::Missing;
+  std::string file;
+  std::string svgText;
+  Vec2 nativeSize;
+};
+
+struct PictureTexture {
+  TexturePtr texture;
+  int width = 0, height = 0;
+};
+
+class SdlRenderBackend final : public RenderBackend {
+ public:
+  SdlRenderBackend()
+      : textures_(kPictureCacheEntries, kPictureCacheBytes),
+        texts_(kTextCacheEntries, kTextCacheBytes),
+        measures_(kMeasureCacheEntries, ~size_t(0)),
+        fonts_(kFontCacheEntries, ~size_t(0)) {}
+  ~SdlRenderBackend() override { Close(); }
+
+  bool Open(const BackendOptions& options) override;
+  void Close() override;
+  void PollEvents(std::vector<BackendEvent>& out) override;
+  int PixelWidth() const override { return pixelWidth_; }
+  int PixelHeight() const override { return pixelHeight_; }
+  void BeginFrame(Color clear) override;
+  void DrawImage(const ImageDrawCommand& cmd) override;
+  void DrawText(const TextDrawCommand& cmd) override;
+  void PushClip(float x, float y, float w, float h) override;
+  void PopClip() override;
+  void EndFrame() override;
+  bool SaveScreenshot(const std::string& path) override;
+  std::optional<Vec2> PictureNativeSize(const std::string& picture) override;
+  Vec2 MeasureText(const std::string& text, float fontPixels, bool bold,
+                   const std::string& language) override;
+
+ private:
+  void RefreshPixelSize();
+  void DropTextures();
+  bool MakeFrameTextures();
+  void ApplyClip();
+  void TranslateEvent(const SDL_Event& e, std::vector<BackendEvent>& out);
+  PixelPoint WindowToPixels(float x, float y) const;
+  int FingerIndex(SDL_TouchID touch, SDL_FingerID finger, bool assign);
+  TexturePtr MakeTexture(SDL_Surface* surface, bool smooth);
+
+  const PictureInfo& Picture(const std::string& picture);
+  PictureTexture* PictureTextureFor(const std::string& name, const PictureInfo& info, float fullW,
+                                    float fullH);
+  PictureTexture* RasteriseSvg(const std::string& name, const PictureInfo& info, int width);
+
+  std::string FontFile(FontFace face, bool bold);
+  TTF_Font* Font(FontFace face, int cjkIndex, bool bold, int pixels, int outline);
+  bool BuildLayout(const std::string& text, int pixels, bool bold, const FontChoice& fonts,
+                   TextLayout& layout);
+  Vec2 Measure(const std::string& text, int pixels, bool bold, const std::string& language);
+  TextTexture* RenderText(const std::string& text, int pixels, bool bold, const std::string& language,
+                          int outline, TextAlignH alignH);
+
+  BackendOptions options_;
+  bool open_ = false, headless_ = false, ttf_ = false, inFrame_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SurfacePtr target_;     // headless drawing surface
+  SurfacePtr lastFrame_;  // headless copy of the last finished frame
+  // Window mode draws into one of these and shows it; the other keeps the
+  // frame before for screenshots.
+  TexturePtr frameDrawing_, frameShown_;
+  bool frameShownValid_ = false;
+  TexturePtr white_;
+  int pixelWidth_ = 0, pixelHeight_ = 0;
+  int maxTextureWidth_ = kMaxTextureSide, maxTextureHeight_ = kMaxTextureSide;
+
+  std::vector<SDL_Rect> clips_;
+  std::vector<std::pair<std::pair<SDL_TouchID, SDL_FingerID>, int>> fingers_;
+
+  std::unordered_map<std::string, PictureInfo> pictures_;
+  LruCache<std::pair<std::string, int>, PictureTexture> textures_;  // (picture, SVG width or 0)
+  long rasterPixelsThisFrame_ = 0;
+
+  std::string fontFiles_[kFaceCount][2];
+  bool fontFilesResolved_[kFaceCount][2] = {};
+  LruCache<std::string, TextTexture> texts_;
+  LruCache<std::string, Vec2> measures_;
+  LruCache<std::string, FontPtr> fonts_;
+};
+
+bool SdlRenderBackend::Open(const BackendOptions& options) {
+  Close();
+  if (options.windowWidth <= 0 || options.windowHeight <= 0 || options.windowWidth > 16384 ||
+      options.windowHeight > 16384) {
+    LogError("render back end: window size ", options.windowWidth, "x", options.windowHeight,
+             " is not usable");
+    return false;
+  }
+  options_ = options;
+  headless_ = options.headless;
+  if (headless_) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  } else {
+    // Android's back key reaches us as a key instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    LogError("render back end: SDL video did not start: ", SDL_GetError());
+    if (headless_) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return false;
+  }
+  open_ = true;
+
+  if (headless_) {
+    target_.reset(SDL_CreateRGBSurfaceWithFormat(0, options.windowWidth, options.windowHeight, 32,
+                                                 SDL_PIXELFORMAT_RGBA32));
+    if (target_) renderer_ = SDL_CreateSoftwareRenderer(target_.get());
+  } else {
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.windowWidth, options.windowHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) {
+      Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+      if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+      renderer_ = SDL_CreateRenderer(window_, -1, flags);
+      if (!renderer_) {
+        LogWarning("render back end: no accelerated renderer (", SDL_GetError(), "), drawing in software");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      }
+    }
+  }
+  if (!renderer_) {
+    LogError("render back end: cannot create the ", headless_ ? "off-screen surface" : "window", ": ",
+             SDL_GetError());
+    Close();
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    if (info.max_texture_width > 0) maxTextureWidth_ = std::min(kMaxTextureSide, info.max_texture_width);
+    if (info.max_texture_height > 0) maxTextureHeight_ = std::min(kMaxTextureSide, info.max_texture_height);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  if (white) {
+    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    white_ = MakeTexture(white, false);
+    SDL_FreeSurface(white);
+  }
+  if (!white_) {
+    LogError("render back end: cannot create textures: ", SDL_GetError());
+    Close();
+    return false;
+  }
+
+  IMG_Init(IMG_INIT_PNG);
+  if (TTF_Init() == 0) {
+    ttf_ = true;
+  } else {
+    LogError("render back end: SDL_ttf did not start, text will not be drawn: ", TTF_GetError());
+  }
+  RefreshPixelSize();
+  return true;
+}
+
+void SdlRenderBackend::Close() {
+  if (!open_) return;
+  DropTextures();
+  pictures_.clear();
+  measures_.Clear();
+  fonts_.Clear();
+  for (auto& resolved : fontFilesResolved_) resolved[0] = resolved[1] = false;
+  if (ttf_) TTF_Quit();
+  ttf_ = false;
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  target_.reset();
+  lastFrame_.reset();
+  clips_.clear();
+  fingers_.clear();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (headless_) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  open_ = inFrame_ = false;
+  pixelWidth_ = pixelHeight_ = 0;
+}
+
+void SdlRenderBackend::DropTextures() {
+  textures_.Clear();
+  texts_.Clear();
+  frameDrawing_.reset();
+  frameShown_.reset();
+  frameShownValid_ = false;
+  white_.reset();
+}
+
+TexturePtr SdlRenderBackend::MakeTexture(SDL_Surface* surface, bool smooth) {
+  TexturePtr texture(SDL_CreateTextureFromSurface(renderer_, surface));
+  if (!texture) return texture;
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture.get(), smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return texture;
+}
+
+void SdlRenderBackend::RefreshPixelSize() {
+  if (headless_) {
+    pixelWidth_ = target_ ? target_->w : 0;
+    pixelHeight_ = target_ ? target_->h : 0;
+    return;
+  }
+  // Asked while no render target is set, this is the window's drawable size.
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  if (target) SDL_SetRenderTarget(renderer_, nullptr);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
+    pixelWidth_ = w;
+    pixelHeight_ = h;
+  }
+  if (target) {
+    SDL_SetRenderTarget(renderer_, target);
+    ApplyClip();
+  }
+}
+
+bool SdlRenderBackend::MakeFrameTextures() {
+  if (!SDL_RenderTargetSupported(renderer_)) return false;
+  for (TexturePtr* t : {&frameDrawing_, &frameShown_}) {
+    int w = 0, h = 0;
+    if (*t && SDL_QueryTexture(t->get(), nullptr, nullptr, &w, &h) == 0 && w == pixelWidth_ &&
+        h == pixelHeight_)
+      continue;
+    t->reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, pixelWidth_,
+                               pixelHeight_));
+    if (!*t) {
+      Log::Once(LogLevel::Warning, "render.frametexture",
+                std::string("render back end: drawing straight to the window, screenshots are off: ") +
+                    SDL_GetError());
+      frameDrawing_.reset();
+      frameShown_.reset();
+      return false;
+    }
+    SDL_SetTextureBlendMode(t->get(), SDL_BLENDMODE_NONE);
+    if (t == &frameShown_) frameShownValid_ = false;
+  }
+  return true;
+}
+
+void SdlRenderBackend::ApplyClip() {
+  if (!renderer_) return;
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  } else if (clips_.back().w > 0 && clips_.back().h > 0) {
+    SDL_RenderSetClipRect(renderer_, &clips_.back());
+  }
+  // An empty clip is not handed to SDL (it would read it as "no clip"):
+  // draws are skipped instead.
+}
+
+void SdlRenderBackend::BeginFrame(Color clear) {
+  if (!renderer_) return;
+  if (inFrame_) EndFrame();
+  rasterPixelsThisFrame_ = 0;
+  if (!clips_.empty()) {
+    Log::Once(LogLevel::Warning, "render.clipbalance",
+              "render back end: PushClip without PopClip in a frame");
+    clips_.clear();
+  }
+  if (!headless_) {
+    RefreshPixelSize();
+    if (MakeFrameTextures()) SDL_SetRenderTarget(renderer_, frameDrawing_.get());
+  }
+  ApplyClip();
+  SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
+  SDL_RenderClear(renderer_);
+  inFrame_ = true;
+}
+
+void SdlRenderBackend::EndFrame() {
+  if (!renderer_) return;
+  if (!clips_.empty()) {
+    Log::Once(LogLevel::Warning, "render.clipbalance",
+              "render back end: PushClip without PopClip in a frame");
+    clips_.clear();
+  }
+  inFrame_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (headless_) {
+    SDL_RenderFlush(renderer_);
+    if (!lastFrame_ || lastFrame_->w != target_->w || lastFrame_->h != target_->h) {
+      lastFrame_.reset(SDL_CreateRGBSurfaceWithFormat(0, target_->w, target_->h, 32, SDL_PIXELFORMAT_RGBA32));
+    }
+    if (lastFrame_) {
+      SDL_SetSurfaceBlendMode(target_.get(), SDL_BLENDMODE_NONE);
+      SDL_BlitSurface(target_.get(), nullptr, lastFrame_.get(), nullptr);
+    }
+    return;
+  }
+  if (SDL_GetRenderTarget(renderer_) == frameDrawing_.get() && frameDrawing_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, frameDrawing_.get(), nullptr, nullptr);
+    std::swap(frameDrawing_, frameShown_);
+    frameShownValid_ = true;
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+bool SdlRenderBackend::SaveScreenshot(const std::string& path) {
+  if (!renderer_) {
+    LogError("screenshot: the render back end is not open");
+    return false;
+  }
+  SurfacePtr pixels;
+  SDL_Surface* image = nullptr;
+  if (headless_) {
+    image = lastFrame_.get();
+  } else if (frameShown_ && frameShownValid_) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(frameShown_.get(), nullptr, nullptr, &w, &h);
+    pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (pixels) {
+      SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+      SDL_SetRenderTarget(renderer_, frameShown_.get());
+      if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) !=
+          0) {
+        LogError("screenshot: cannot read the frame: ", SDL_GetError());
+        pixels.reset();
+      }
+      SDL_SetRenderTarget(renderer_, previous);
+      ApplyClip();
+    }
+    image = pixels.get();
+  }
+  if (!image) {
+    LogError("screenshot: no finished frame to save");
+    return false;
+  }
+  if (IMG_SavePNG(image, path.c_str()) != 0) {
+    LogError("screenshot: cannot write \"", path, "\": ", IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- events
+
+PixelPoint SdlRenderBackend::WindowToPixels(float x, float y) const {
+  if (headless_ || !window_) return {x, y};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  float sx = w > 0 ? float(pixelWidth_) / float(w) : 1.0f;
+  float sy = h > 0 ? float(pixelHeight_) / float(h) : 1.0f;
+  return {x * sx, y * sy};
+}
+
+// Fingers get the lowest free index while they touch.
+int SdlRenderBackend::FingerIndex(SDL_TouchID touch, SDL_FingerID finger, bool assign) {
+  auto key = std::make_pair(touch, finger);
+  for (auto& f : fingers_)
+    if (f.first == key) return f.second;
+  if (!assign) return -1;
+  int index = 0;
+  for (bool taken = true; taken; ++index) {
+    taken = false;
+    for (auto& f : fingers_) taken = taken || f.second == index;
+    if (!taken) break;
+  }
+  fingers_.push_back({key, index});
+  return index;
+}
+
+void SdlRenderBackend::PollEvents(std::vector<BackendEvent>& out) {
+  if (!open_) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) TranslateEvent(e, out);
+}
+
+void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEvent>& out) {
+  auto push = [&out](BackendEventType type, PixelPoint at = {}, int pointer = 0) {
+    // Closing the last window sends both a close and a quit.
+    if (type == BackendEventType::Quit) {
+      for (const BackendEvent& seen : out)
+        if (seen.type == BackendEventType::Quit) return;
+    }
+    BackendEvent event;
+    event.type = type;
+    event.position = at;
+    event.pointerId = pointer;
+    out.push_back(event);
+  };
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches arrive as finger events; their mouse copies are dropped.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      push(e.type == SDL_MOUSEBUTTONDOWN ? BackendEventType::PointerDown : BackendEventType::PointerUp,
+           WindowToPixels(float(e.button.x), float(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      push(BackendEventType::PointerMove, WindowToPixels(float(e.motion.x), float(e.motion.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int index = FingerIndex(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (index < 0) break;  // a finger that went down before we were listening
+      PixelPoint at{e.tfinger.x * float(pixelWidth_), e.tfinger.y * float(pixelHeight_)};
+      BackendEventType type = e.type == SDL_FINGERDOWN ? BackendEventType::PointerDown
+                              : e.type == SDL_FINGERUP ? BackendEventType::PointerUp
+                                                       : BackendEventType::PointerMove;
+      push(type, at, 1 + index);
+      if (e.type == SDL_FINGERUP) {
+        auto key = std::make_pair(e.tfinger.touchId, e.tfinger.fingerId);
+        fingers_.erase(
+            std::remove_if(fingers_.begin(), fingers_.end(), [&key](auto& f) { return f.first == key; }),
+            fingers_.end());
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+        push(BackendEventType::Back);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          RefreshPixelSize();
+          push(BackendEventType::Resized);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          push(BackendEventType::FocusLost);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          push(BackendEventType::FocusGained);
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          push(BackendEventType::Quit);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_QUIT:
+      push(BackendEventType::Quit);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: {
+      // The textures are gone with the device; everything is made again on demand.
+      bool device = e.type == SDL_RENDER_DEVICE_RESET;
+      LogInfo("render back end: ", device ? "device" : "render targets", " reset, rebuilding textures");
+      if (device) {
+        DropTextures();
+        SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+        if (white) {
+          SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+          white_ = MakeTexture(white, false);
+          SDL_FreeSurface(white);
+        }
+      } else {
+        frameShownValid_ = false;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- clips
+
+void SdlRenderBackend::PushClip(float x, float y, float w, float h) {
+  SDL_Rect r;
+  r.x = int(std::floor(x));
+  r.y = int(std::floor(y));
+  r.w = std::max(0, int(std::ceil(x + std::max(0.0f, w))) - r.x);
+  r.h = std::max(0, int(std::ceil(y + std::max(0.0f, h))) - r.y);
+  if (!clips_.empty()) {
+    SDL_Rect both;
+    if (SDL_IntersectRect(&clips_.back(), &r, &both)) {
+      r = both;
+    } else {
+      r = {0, 0, 0, 0};
+    }
+  }
+  clips_.push_back(r);
+  ApplyClip();
+}
+
+void SdlRenderBackend::PopClip() {
+  if (clips_.empty()) {
+    Log::Once(LogLevel::Warning, "render.popclip", "render back end: PopClip without a PushClip");
+    return;
+  }
+  clips_.pop_back();
+  ApplyClip();
+}
+
+// ---------------------------------------------------------------- pictures
+
+const PictureInfo& SdlRenderBackend::Picture(const std::string& picture) {
+  auto found = pictures_.find(picture);
+  if (found != pictures_.end()) return found->second;
+  PictureInfo& info = pictures_[picture];
+
+  namespace fs = std::filesystem;
+  fs::path base = fs::path(options_.contentDir) / picture;
+  std::vector<fs::path> candidates{base};
+  // Content may name a picture without its extension.
+  if (!base.has_extension()) {
+    candidates.push_back(fs::path(base.string() + ".svg"));
+    candidates.push_back(fs::path(base.string() + ".png"));
+  }
+  std::error_code error;
+  for (const fs::path& candidate : candidates) {
+    if (fs::is_regular_file(candidate, error)) {
+      info.file = candidate.string();
+      break;
+    }
+  }
+  if (info.file.empty()) {
+    Log::Once(LogLevel::Warning, "picture.missing:" + picture,
+              "missing picture \"" + picture + "\" (looked in \"" + options_.contentDir + "\")");
+    return info;
+  }
+
+  std::string ext = Lower(fs::path(info.file).extension().string());
+  if (ext == ".svg") {
+    if (!ReadWholeFile(info.file, info.svgText)) {
+      Log::Once(LogLevel::Warning, "picture.unreadable:" + picture,
+                "cannot read picture \"" + info.file + "\"");
+      return info;
+    }
+    std::optional<Vec2> size = SvgDeclaredSize(info.svgText);
+    if (!size) {
+      // No usable width/height/viewBox: the rasteriser's own idea of the size.
+      SDL_RWops* rw = SDL_RWFromConstMem(info.svgText.data(), int(info.svgText.size()));
+      SurfacePtr natural(rw ? IMG_LoadSVG_RW(rw) : nullptr);
+      if (rw) SDL_RWclose(rw);
+      if (natural && natural->w > 0 && natural->h > 0) size = Vec2{float(natural->w), float(natural->h)};
+    }
+    if (!size) {
+      Log::Once(LogLevel::Warning, "picture.unreadable:" + picture,
+                "picture \"" + info.file + "\" is not an SVG image with a size");
+      info.svgText.clear();
+      return info;
+    }
+    info.kind = PictureKind::Svg;
+    info.nativeSize = *size;
+  } else {
+    std::optional<Vec2> size = PngSize(info.file);
+    if (!size) {
+      SurfacePtr image(IMG_Load(info.file.c_str()));
+      if (image) size = Vec2{float(image->w), float(image->h)};
+    }
+    if (!size) {
+      Log::Once(LogLevel::Warning, "picture.unreadable:" + picture,
+                "cannot read picture \"" + info.file + "\": " + IMG_GetError());
+      return info;
+    }
+    info.kind = PictureKind::Raster;
+    info.nativeSize = *size;
+  }
+  return info;
+}
+
+std::optional<Vec2> SdlRenderBackend::PictureNativeSize(const std::string& picture) {
+  if (picture.empty()) return std::nullopt;
+  const PictureInfo& info = Picture(picture);
+  if (info.kind == PictureKind::Missing) return std::nullopt;
+  return info.nativeSize;
+}
+
+PictureTexture* SdlRenderBackend::RasteriseSvg(const std::string& name, const PictureInfo& info, int width) {
+  SurfacePtr surface;
+#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
+  SDL_RWops* rw = SDL_RWFromConstMem(info.svgText.data(), int(info.svgText.size()));
+  if (rw) {
+    surface.reset(IMG_LoadSizedSVG_RW(rw, width, 0));
+    SDL_RWclose(rw);
+  }
+#else
+  int height = std::max(1, int(std::lround(width * info.nativeSize.y / info.nativeSize.x)));
+  std::string sized = SvgWithSize(info.svgText, info.nativeSize, width, height);
+  SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), int(sized.size()));
+  if (rw) {
+    surface.reset(IMG_LoadTyped_RW(rw, 0, "SVG"));
+    SDL_RWclose(rw);
+  }
+#endif
+  if (!surface) {
+    Log::Once(LogLevel::Warning, "picture.raster:" + name,
+              "cannot rasterise picture \"" + info.file + "\": " + IMG_GetError());
+    return nullptr;
+  }
+  rasterPixelsThisFrame_ += long(surface->w) * surface->h;
+  PictureTexture entry;
+  entry.width = surface->w;
+  entry.height = surface->h;
+  entry.texture = MakeTexture(surface.get(), true);
+  if (!entry.texture) {
+    Log::Once(LogLevel::Warning, "picture.texture:" + name,
+              "cannot make a texture of picture \"" + info.file + "\": " + SDL_GetError());
+    return nullptr;
+  }
+  size_t bytes = size_t(entry.width) * size_t(entry.height) * 4;
+  return &textures_.Insert({name, width}, std::move(entry), bytes);
+}
+
+PictureTexture* SdlRenderBackend::PictureTextureFor(const std::string& name, const PictureInfo& info,
+                                                    float fullW, float fullH) {
+  if (info.kind == PictureKind::Raster) {
+    if (PictureTexture* cached = textures_.Find({name, 0})) return cached;
+    SurfacePtr surface(IMG_Load(info.file.c_str()));
+    PictureTexture entry;
+    if (surface) entry.texture = MakeTexture(surface.get(), true);
+    if (!entry.texture) {
+      Log::Once(LogLevel::Warning, "picture.texture:" + name,
+                "cannot load picture \"" + info.file + "\": " + IMG_GetError());
+      return nullptr;
+    }
+    entry.width = surface->w;
+    entry.height = surface->h;
+    size_t bytes = size_t(entry.width) * size_t(entry.height) * 4;
+    return &textures_.Insert({name, 0}, std::move(entry), bytes);
+  }
+
+  // Rasterised at the size it is drawn so it stays sharp; stretched pictures
+  // take the larger of the two scales.
+  float scale = std::max(fullW / info.nativeSize.x, fullH / info.nativeSize.y);
+  float limit =
+      std::min(float(maxTextureWidth_) / info.nativeSize.x, float(maxTextureHeight_) / info.nativeSize.y);
+  scale = std::min(scale, limit);
+  float needed = std::max(1.0f, info.nativeSize.x * scale);
+  int bucket = std::min(SizeBucket(needed), std::max(1, int(std::floor(info.nativeSize.x * limit))));
+
+  // A cached one a little larger serves as well.
+  auto it = textures_.LowerBound({name, bucket});
+  if (it != textures_.End() && it->first.first == name && it->first.second <= bucket * 3 / 2 + 8) {
+    textures_.Touch(it);
+    return &it->second.value;
+  }
+  if (rasterPixelsThisFrame_ >= kRasterPixelsPerFrame) {
+    // Over this frame's share: make do with the nearest size there is.
+    auto best = textures_.End();
+    for (auto at = textures_.LowerBound({name, 0}); at != textures_.End() && at->first.first == name; ++at) {
+      if (best == textures_.End() ||
+          std::abs(at->first.second - bucket) < std::abs(best->first.second - bucket))
+        best = at;
+    }
+    if (best != textures_.End()) {
+      textures_.Touch(best);
+      return &best->second.value;
+    }
+  }
+  return RasteriseSvg(name, info, bucket);
+}
+
+void SdlRenderBackend::DrawImage(const ImageDrawCommand& cmd) {
+  if (!renderer_) return;
+  if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+  float w = cmd.width, h = cmd.height;
+  int flip = cmd.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+  // A negative size mirrors the picture along that axis.
+  if (w < 0) {
+    w = -w;
+    flip ^= SDL_FLIP_HORIZONTAL;
+  }
+  if (h < 0) {
+    h = -h;
+    flip ^= SDL_FLIP_VERTICAL;
+  }
+  if (!(w > 0) || !(h > 0) || !(cmd.color.a > 0) || !std::isfinite(cmd.center.x) ||
+      !std::isfinite(cmd.center.y))
+    return;
+
+  SDL_Texture* texture = white_.get();
+  SDL_Rect src{0, 0, 1, 1};
+  if (!cmd.picture.empty()) {
+    const PictureInfo& info = Picture(cmd.picture);
+    if (info.kind == PictureKind::Missing) return;
+    float u0 = Clamp01(cmd.u0), u1 = Clamp01(cmd.u1), v0 = Clamp01(cmd.v0), v1 = Clamp01(cmd.v1);
+    if (!(u1 > u0) || !(v1 > v0)) return;
+    PictureTexture* pt = PictureTextureFor(cmd.picture, info, w / (u1 - u0), h / (v1 - v0));
+    if (!pt) return;
+    texture = pt->texture.get();
+    int x0 = int(std::lround(u0 * pt->width)), x1 = int(std::lround(u1 * pt->width));
+    int y0 = int(std::lround(v0 * pt->height)), y1 = int(std::lround(v1 * pt->height));
+    src = {std::min(x0, pt->width - 1), std::min(y0, pt->height - 1), std::max(1, x1 - x0),
+           std::max(1, y1 - y0)};
+  }
+  SDL_FRect dst{cmd.center.x - w * 0.5f, cmd.center.y - h * 0.5f, w, h};
+  SDL_SetTextureColorMod(texture, ToByte(cmd.color.r), ToByte(cmd.color.g), ToByte(cmd.color.b));
+  SDL_SetTextureAlphaMod(texture, ToByte(cmd.color.a));
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, cmd.angleDegrees, nullptr, SDL_RendererFlip(flip));
+}
+
+// ---------------------------------------------------------------- text
+
+std::string SdlRenderBackend::FontFile(FontFace face, bool bold) {
+  if (fontFilesResolved_[face][bold]) return fontFiles_[face][bold];
+  fontFilesResolved_[face][bold] = true;
+  const FaceFiles& files = kFaceFiles[face];
+  const char* name = bold ? files.bold : files.regular;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  // Fonts shipped with the content come before the system's.
+  for (const fs::path& candidate :
+       {fs::path(options_.contentDir) / "fonts" / name, fs::path(files.systemDir) / name}) {
+    if (!options_.contentDir.empty() || candidate.is_absolute()) {
+      if (fs::is_regular_file(candidate, error)) return fontFiles_[face][bold] = candidate.string();
+    }
+  }
+  Log::Once(LogLevel::Warning, std::string("font.missing:") + name,
+            std::string("font \"") + name + "\" not found in \"" + options_.contentDir + "/fonts\" or \"" +
+                files.systemDir + "\"");
+  return fontFiles_[face][bold] = std::string();
+}
+
+TTF_Font* SdlRenderBackend::Font(FontFace face, int cjkIndex, bool bold, int pixels, int outline) {
+  if (!ttf_) return nullptr;
+  int index = face == kCjkFace ? cjkIndex : 0;
+  std::string key = std::to_string(face) + ":" + std::to_string(index) + ":" + std::to_string(bold) + ":" +
+                    std::to_string(pixels) + ":" + std::to_string(outline);
+  if (FontPtr* cached = fonts_.Find(key)) return cached->get();
+  std::string file = FontFile(face, bold);
+  bool synthesiseBold = false;
+  if (file.empty() && bold) {
+    file = FontFile(face, false);
+    synthesiseBold = true;
+  }
+  FontPtr font;
+  if (!file.empty()) font.reset(TTF_OpenFontIndex(file.c_str(), pixels, index));
+  if (!font) {
+    if (!file.empty())
+      Log::Once(LogLevel::Warning, "font.open:" + file,
+                "cannot open font \"" + file + "\": " + TTF_GetError());
+    fonts_.Insert(key, FontPtr(), 0);  // remember the failure
+    return nullptr;
+  }
+  if (synthesiseBold) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
+  if (outline > 0) TTF_SetFontOutline(font.get(), outline);
+  TTF_Font* raw = font.get();
+  fonts_.Insert(key, std::move(font), 0);
+  return raw;
+}
+
+bool SdlRenderBackend::BuildLayout(const std::string& text, int pixels, bool bold, const FontChoice& fonts,
+                                   TextLayout& layout) {
+  TTF_Font* chain[kFaceCount] = {};
+  bool tried[kFaceCount] = {};
+  auto fontAt = [&](int slot) {
+    if (!tried[slot]) {
+      tried[slot] = true;
+      chain[slot] = Font(fonts.chain[slot], fonts.cjkIndex, bold, pixels, 0);
+    }
+    return chain[slot];
+  };
+  int primary = -1;
+  for (int slot = 0; slot < kFaceCount && primary < 0; ++slot)
+    if (fontAt(slot)) primary = slot;
+  if (primary < 0) {
+    Log::Once(LogLevel::Error, "font.none", "no font could be opened: text is not drawn");
+    return false;
+  }
+
+  layout = TextLayout();
+  size_t lineStart = 0;
+  while (true) {
+    size_t lineEnd = text.find('\n', lineStart);
+    std::string lineText =
+        text.substr(lineStart, lineEnd == std::string::npos ? std::string::npos : lineEnd - lineStart);
+    if (!lineText.empty() && lineText.back() == '\r') lineText.pop_back();
+
+    TextLine line;
+    int current = -1;  // chain slot of the open run
+    size_t i = 0;
+    while (i < lineText.size()) {
+      uint32_t cp = NextCodepoint(lineText, i);
+      int slot = -1;
+      if (current >= 0 && StaysInRun(cp) && TTF_GlyphIsProvided32(chain[current], cp)) slot = current;
+      for (int s = 0; s < kFaceCount && slot < 0; ++s)
+        if (fontAt(s) && TTF_GlyphIsProvided32(chain[s], cp)) slot = s;
+      if (slot < 0) slot = current >= 0 ? current : primary;  // drawn as the font's missing-glyph box
+      if (slot != current) {
+        line.runs.push_back(TextRun{chain[slot], fonts.chain[slot], std::string(), 0, 0});
+        current = slot;
+      }
+      AppendUtf8(cp, line.runs.back().utf8);
+    }
+    TTF_Font* lineFont = chain[primary];
+    int below = 0;
+    line.ascent = TTF_FontAscent(lineFont);
+    below = -TTF_FontDescent(lineFont);
+    line.advance = TTF_FontLineSkip(lineFont);
+    if (!line.runs.empty()) line.ascent = below = line.advance = 0;
+    for (TextRun& run : line.runs) {
+      int w = 0, h = 0;
+      TTF_SizeUTF8(run.font, run.utf8.c_str(), &w, &h);
+      run.x = line.width;
+      run.width = w;
+      line.width += w;
+      line.ascent = std::max(line.ascent, TTF_FontAscent(run.font));
+      below = std::max(below, -TTF_FontDescent(run.font));
+      line.advance = std::max(line.advance, TTF_FontLineSkip(run.font));
+    }
+    line.advance = std::max(line.advance, line.ascent + below);
+    layout.width = std::max(layout.width, line.width);
+    layout.height += line.advance;
+    layout.lines.push_back(std::move(line));
+    if (lineEnd == std::string::npos) break;
+    lineStart = lineEnd + 1;
+  }
+  return true;
+}
+
+int FontPixels(float fontPixels) {
+  if (!(fontPixels > 0)) return 0;
+  return std::clamp(int(std::lround(fontPixels)), 1, kMaxFontPixels);
+}
+
+Vec2 SdlRenderBackend::Measure(const std::string& text, int pixels, bool bold, const std::string& language) {
+  if (text.empty() || pixels <= 0 || !ttf_) return {};
+  FontChoice fonts = ChooseFonts(language, text);
+  std::string key = text + '\x1f' + std::to_string(pixels) + (bold ? "b" : "r") + fonts.Key();
+  if (Vec2* cached = measures_.Find(key)) return *cached;
+  TextLayout layout;
+  Vec2 size;
+  if (BuildLayout(text, pixels, bold, fonts, layout)) size = Vec2{float(layout.width), float(layout.height)};
+  measures_.Insert(key, size, 0);
+  return size;
+}
+
+Vec2 SdlRenderBackend::MeasureText(const std::string& text, float fontPixels, bool bold,
+                                   const std::string& language) {
+  if (!ttf_) {
+    Log::Once(LogLevel::Warning, "text.closed", "MeasureText before the render back end is open");
+    return {};
+  }
+  return Measure(text, FontPixels(fontPixels), bold, language);
+}
+
+TextTexture* SdlRenderBackend::RenderText(const std::string& text, int pixels, bool bold,
+                                          const std::string& language, int outline, TextAlignH alignH) {
+  FontChoice fonts = ChooseFonts(language, text);
+  bool multiLine = text.find('\n') != std::string::npos;
+  std::string key = text + '\x1f' + std::to_string(pixels) + (bold ? "b" : "r") + fonts.Key() + "o" +
+                    std::to_string(outline) + (multiLine ? std::to_string(int(alignH)) : std::string());
+  if (TextTexture* cached = texts_.Find(key)) return cached;
+
+  TextLayout layout;
+  if (!BuildLayout(text, pixels, bold, fonts, layout)) return nullptr;
+
+  struct Piece {
+    SurfacePtr surface;
+    int x, y;
+    bool outline;
+  };
+  std::vector<Piece> pieces;
+  const SDL_Color white{255, 255, 255, 255};
+  int minX = 0, minY = 0, maxX = layout.width, maxY = layout.height;
+  int top = 0;
+  for (const TextLine& line : layout.lines) {
+    float align = alignH == TextAlignH::Left ? 0.0f : alignH == TextAlignH::Center ? 0.5f : 1.0f;
+    int lineX = int(std::lround((layout.width - line.width) * align));
+    for (const TextRun& run : line.runs) {
+      SurfacePtr fill(TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), white));
+      if (!fill) continue;  // nothing visible, e.g. only spaces
+      int x = lineX + run.x;
+      int y = top + line.ascent - TTF_FontAscent(run.font);
+      if (outline > 0) {
+        TTF_Font* outlined = Font(run.face, fonts.cjkIndex, bold, pixels, outline);
+        SurfacePtr border(outlined ? TTF_RenderUTF8_Blended(outlined, run.utf8.c_str(), white) : nullptr);
+        if (border) {
+          int bx = x - (border->w - fill->w) / 2, by = y - (border->h - fill->h) / 2;
+          minX = std::min(minX, bx);
+          minY = std::min(minY, by);
+          maxX = std::max(maxX, bx + border->w);
+          maxY = std::max(maxY, by + border->h);
+          pieces.push_back({std::move(border), bx, by, true});
+        }
+      }
+      minX = std::min(minX, x);
+      minY = std::min(minY, y);
+      maxX = std::max(maxX, x + fill->w);
+      maxY = std::max(maxY, y + fill->h);
+      pieces.push_back({std::move(fill), x, y, false});
+    }
+    top += line.advance;
+  }
+
+  TextTexture entry;
+  entry.offsetX = float(minX);
+  entry.offsetY = float(minY);
+  entry.width = maxX - minX;
+  entry.height = maxY - minY;
+  if (!pieces.empty() && entry.width > 0 && entry.height > 0) {
+    auto canvas = [&entry]() {
+      SurfacePtr s(
+          SDL_CreateRGBSurfaceWithFormat(0, entry.width, entry.height, 32, SDL_PIXELFORMAT_ARGB8888));
+      if (s) SDL_FillRect(s.get(), nullptr, 0x00ffffffu);
+      return s;
+    };
+    SurfacePtr fillCanvas = canvas();
+    SurfacePtr outlineCanvas = outline > 0 ? canvas() : nullptr;
+    for (Piece& p : pieces) {
+      SDL_Surface* into = p.outline ? outlineCanvas.get() : fillCanvas.get();
+      if (into) MergeCoverage(into, p.surface.get(), p.x - minX, p.y - minY);
+    }
+    if (fillCanvas) entry.fill = MakeTexture(fillCanvas.get(), true);
+    if (outlineCanvas) entry.outline = MakeTexture(outlineCanvas.get(), true);
+    if (!entry.fill) {
+      Log::Once(LogLevel::Warning, "text.texture",
+                std::string("cannot make a text texture: ") + SDL_GetError());
+    }
+  }
+  size_t bytes = size_t(std::max(0, entry.width)) * size_t(std::max(0, entry.height)) * (outline > 0 ? 8 : 4);
+  return &texts_.Insert(key, std::move(entry), bytes);
+}
+
+void SdlRenderBackend::DrawText(const TextDrawCommand& cmd) {
+  if (!renderer_ || !ttf_ || cmd.text.empty()) return;
+  if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+  int pixels = FontPixels(cmd.fontPixels);
+  if (pixels <= 0) return;
+  bool showFill = cmd.color.a > 0, showOutline = cmd.outlinePixels > 0 && cmd.outlineColor.a > 0;
+  if (!showFill && !showOutline) return;
+
+  // Too wide for its box: drawn at the font size that fits, and the last
+  // bit by scaling. Several lines also shrink to fit the box's height.
+  Vec2 size = Measure(cmd.text, pixels, cmd.bold, cmd.language);
+  if (size.x <= 0 && size.y <= 0) return;
+  bool multiLine = cmd.text.find('\n') != std::string::npos;
+  auto fit = [&cmd, multiLine](Vec2 s) {
+    float f = 1.0f;
+    if (cmd.width > 0 && s.x > cmd.width) f = std::min(f, cmd.width / s.x);
+    if (multiLine && cmd.height > 0 && s.y > cmd.height) f = std::min(f, cmd.height / s.y);
+    return f;
+  };
+  float scale = fit(size);
+  int drawPixels = pixels;
+  if (scale < 1.0f) {
+    drawPixels = std::max(1, int(std::floor(pixels * scale)));
+    size = Measure(cmd.text, drawPixels, cmd.bold, cmd.language);
+    scale = fit(size);
+  }
+  int outline = 0;
+  if (cmd.outlinePixels > 0)
+    outline = std::max(1, int(std::lround(cmd.outlinePixels * drawPixels / float(pixels))));
+
+  TextTexture* tt =
+      RenderText(cmd.text, drawPixels, cmd.bold, cmd.language, showOutline ? outline : 0, cmd.alignH);
+  if (!tt || !tt->fill) return;
+
+  float textW = size.x * scale, textH = size.y * scale;
+  float left = cmd.center.x - cmd.width * 0.5f, top = cmd.center.y - cmd.height * 0.5f;
+  float x = cmd.alignH == TextAlignH::Left     ? left
+            : cmd.alignH == TextAlignH::Center ? cmd.center.x - textW * 0.5f
+                                               : left + cmd.width - textW;
+  float y = cmd.alignV == TextAlignV::Top      ? top
+            : cmd.alignV == TextAlignV::Middle ? cmd.center.y - textH * 0.5f
+                                               : top + cmd.height - textH;
+  SDL_FRect dst{x + tt->offsetX * scale, y + tt->offsetY * scale, tt->width * scale, tt->height * scale};
+  // Turned about the centre of the layout box.
+  SDL_FPoint pivot{cmd.center.x - dst.x, cmd.center.y - dst.y};
+  auto draw = [&](SDL_Texture* texture, Color c) {
+    SDL_SetTextureColorMod(texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(c.a));
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, cmd.angleDegrees, &pivot, SDL_FLIP_NONE);
+  };
+  if (showOutline && tt->outline) draw(tt->outline.get(), cmd.outlineColor);
+  if (showFill) draw(tt->fill.get(), cmd.color);
+}
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateSdlRenderBackend() { return std::make_unique<SdlRenderBackend>(); }
+
+}  // namespace engine

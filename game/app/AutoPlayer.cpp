@@ -1,0 +1,155 @@
+#include "game/app/AutoPlayer.h"
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
+#include "engine/util/Random.h"
+#include "game/play/Ball.h"
+#include "game/play/BallManager.h"
+#include "game/play/BoardFrame.h"
+#include "game/play/PlayerManager.h"
+#include "game/play/TouchBoard.h"
+#include "game/stage/GameBlock.h"
+#include "game/stage/StageManager.h"
+
+namespace game {
+namespace {
+// The board holder's bottom edge sits on the canvas's bottom edge, and the
+// touch area spans the canvas's width: canvas x = board x + 375.
+constexpr float kHalfWidth = 375.0f;
+constexpr float kSteerY = 60.0f;     // where the finger rests, in the control strip
+constexpr float kThinkTime = 0.6f;   // a pause before each launch, like a person's
+}  // namespace
+
+AutoPlayer* AutoPlayer::Create(engine::World& world) {
+  engine::Object* o = world.CreateObject("AutoPlayer");
+  o->SetDontDestroyOnLoad(true);
+  return o->AddComponent<AutoPlayer>();
+}
+
+float AutoPlayer::PredictCrossingX(engine::Vec2 position, engine::Vec2 direction, float lineY, float radius) {
+  if (direction.y >= 0) return position.x;
+  float x = position.x + direction.x / -direction.y * (position.y - lineY);
+  // Fold the straight path back into the corridor between the walls.
+  float lo = board::kLeftWall + radius, hi = board::kRightWall - radius, span = hi - lo;
+  if (span <= 0) return 0;
+  float t = std::fmod(x - lo, 2 * span);
+  if (t < 0) t += 2 * span;
+  return t <= span ? lo + t : hi - (t - span);
+}
+
+void AutoPlayer::Press(engine::Vec2 p) {
+  GetWorld().Events().QueueCanvasPointer(engine::PointerAction::Down, p);
+  pressed_ = true;
+  last_ = p;
+}
+void AutoPlayer::Drag(engine::Vec2 p) {
+  GetWorld().Events().QueueCanvasPointer(engine::PointerAction::Move, p);
+  last_ = p;
+}
+void AutoPlayer::Release(engine::Vec2 p) {
+  GetWorld().Events().QueueCanvasPointer(engine::PointerAction::Up, p);
+  pressed_ = false;
+}
+
+engine::Vec2 AutoPlayer::BlocksCentre(engine::Vec2 fallback) const {
+  BallManager* balls = BallManager::GetInstance();
+  engine::Object* holder = balls && balls->GetBall() ? balls->GetBall()->GetObject().Parent() : nullptr;
+  if (!holder) return fallback;
+  engine::Vec2 sum;
+  int n = 0;
+  for (GameBlock* block : GetWorld().FindObjectsOfType<GameBlock>()) {
+    if (block->Property().color == EColor::BARRICADE) continue;
+    sum += holder->WorldToLocal(block->GetObject().WorldPosition().xy());
+    ++n;
+  }
+  return n ? sum / static_cast<float>(n) : fallback;
+}
+
+float AutoPlayer::SteeringTarget(float paddleHalfWidth) const {
+  BallManager* balls = BallManager::GetInstance();
+  if (!balls) return 0;
+  engine::Object* paddle = PlayerManager::GetInstance() ? &PlayerManager::GetInstance()->GetObject() : nullptr;
+  float lineY = paddle ? paddle->LocalPosition().y : 250.0f;
+  const Ball* chosen = nullptr;
+  float soonest = 1e9f;
+  for (const Ball* ball : balls->Balls()) {
+    if (!ball->IsMove()) continue;
+    engine::Vec2 p = ball->GetObject().LocalPosition().xy();
+    engine::Vec2 v = ball->MoveForce();
+    // Steps until it reaches the paddle; rising balls count as later.
+    float steps = v.y < 0 ? (p.y - lineY) / -v.y : 1e6f + (1040.0f - p.y);
+    if (steps < soonest) {
+      soonest = steps;
+      chosen = ball;
+    }
+  }
+  if (!chosen) return paddle ? paddle->LocalPosition().x : 0;
+  engine::Vec2 p = chosen->GetObject().LocalPosition().xy();
+  engine::Vec2 v = chosen->MoveForce();
+  float radius = chosen->GetObject().Size().x * 0.5f * chosen->GetObject().LocalScale().x;
+  float hitX = PredictCrossingX(p, v, lineY, radius);
+  // Choose the bounce: the paddle's offset from the ball sets the angle.
+  engine::Vec2 centre = BlocksCentre({0, 900});
+  float wanted = std::atan2(centre.x - hitX, centre.y - lineY) * engine::kRadToDeg;
+  wanted = engine::Clamp(wanted + engine::Random::Range(-8.0f, 8.0f), -50.0f, 50.0f);
+  return hitX - wanted / 60.0f * paddleHalfWidth;
+}
+
+void AutoPlayer::Update() {
+  StageManager* stage = StageManager::GetInstance();
+  TouchBoard* touch = TouchBoard::GetInstance();
+  BallManager* balls = BallManager::GetInstance();
+  PlayerManager* paddle = PlayerManager::GetInstance();
+  if (!stage || !touch || !balls || !paddle) return;
+  if (stage->IsClear() || stage->IsLost() || !stage->MoveAble()) {
+    if (pressed_ && stage->IsClear()) Release(last_);
+    return;
+  }
+  float dt = GetWorld().GetTime().DeltaTime();
+
+  if (!touch->IsStart()) {
+    switch (phase_) {
+      case Phase::Playing:
+        // The life ended with the finger down; lift it before aiming again.
+        if (pressed_) Release(last_);
+        phase_ = Phase::Waiting;
+        waited_ = 0;
+        return;
+      case Phase::Waiting:
+        waited_ += dt;
+        if (waited_ < kThinkTime) return;
+        // Aim above the ball, a little to one side.
+        aim_ = {kHalfWidth + engine::Random::Range(-220.0f, 220.0f), 760.0f};
+        Press(aim_);
+        phase_ = Phase::Aiming;
+        return;
+      case Phase::Aiming:
+        Drag(aim_);
+        phase_ = Phase::Launching;
+        return;
+      case Phase::Launching:
+        Release(aim_);
+        phase_ = Phase::Playing;
+        return;
+    }
+  }
+
+  phase_ = Phase::Playing;
+  if (balls->GetBallCount() == 0) {
+    // Between lives: lift the finger so the next touch aims again.
+    if (pressed_) Release(last_);
+    return;
+  }
+  engine::Object& p = paddle->GetObject();
+  float half = p.Size().x * 0.5f * std::fabs(p.LocalScale().x);
+  float target = engine::Clamp(SteeringTarget(half), -kHalfWidth + 1, kHalfWidth - 1);
+  engine::Vec2 point{target + kHalfWidth, kSteerY};
+  if (!pressed_)
+    Press(point);
+  else
+    Drag(point);
+}
+
+}  // namespace game

@@ -1,0 +1,125 @@
+#include "game/app/GameApp.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "engine/app/Application.h"
+#include "engine/device/Device.h"
+#include "engine/util/DataFolder.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+#include "engine/util/Resources.h"
+#include "game/app/AutoPlayer.h"
+#include "game/play/BallManager.h"
+#include "game/scenes/GameScene.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageStatus.h"
+
+namespace game {
+namespace {
+
+std::string ExecutablePath() {
+  std::error_code ec;
+  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : p.string();
+}
+
+RunSummary Summarise(engine::World& world) {
+  RunSummary s;
+  s.scene = world.Scenes().ActiveSceneName();
+  s.stage = StageStatus::StageNumber;
+  if (StageManager* stage = StageManager::GetInstance()) {
+    s.cleared = stage->IsClear();
+    s.stars = s.cleared ? stage->GetStarCount() : 0;
+    s.score = stage->Score();
+    s.lives = stage->Life() < 0 ? 0 : stage->Life();
+  }
+  if (BallManager* balls = BallManager::GetInstance()) s.ballsLost = balls->LostBallCount();
+  s.time = world.GetTime().GameTime();
+  return s;
+}
+
+}  // namespace
+
+std::string FormatSummary(const RunSummary& s) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.1f", s.time);
+  std::ostringstream out;
+  out << "result scene=" << s.scene << " stage=" << s.stage << " cleared=" << (s.cleared ? 1 : 0)
+      << " stars=" << s.stars << " score=" << s.score << " lives=" << s.lives << " balls_lost=" << s.ballsLost
+      << " time=" << time;
+  return out.str();
+}
+
+std::string ResolveDataDir(const std::string& given) {
+  if (!given.empty()) return given;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg == '/') return (std::filesystem::path(xdg) / "paddlenova").string();
+  const char* home = std::getenv("HOME");
+  if (home && *home) return (std::filesystem::path(home) / ".local/share/paddlenova").string();
+  return (std::filesystem::current_path() / "paddlenova-data").string();
+}
+
+int RunGame(const CommandLine& cl) {
+  engine::Log::SetLevel(cl.headless ? engine::LogLevel::Warning : engine::LogLevel::Info);
+
+  std::string content = cl.contentDir.empty() ? engine::Resources::FindContentDir(ExecutablePath()) : cl.contentDir;
+  std::error_code ec;
+  if (content.empty() || !std::filesystem::is_directory(content, ec)) {
+    std::fprintf(stderr, "paddlenova: cannot find the game's content folder%s%s; give it with --content-dir\n",
+                 content.empty() ? "" : " ", content.c_str());
+    return 1;
+  }
+  content = std::filesystem::absolute(content, ec).string();
+  engine::Resources::SetContentDir(content);
+
+  unsigned seed = cl.seed ? *cl.seed
+                          : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  engine::Random::Seed(seed);
+  engine::Device::SetNetworkReachable(!cl.offline);
+  engine::DataFolder::Set(ResolveDataDir(cl.dataDir));
+
+  engine::ApplicationOptions options;
+  options.headless = cl.headless;
+  options.windowWidth = cl.windowWidth;
+  options.windowHeight = cl.windowHeight;
+  options.contentDir = content;
+  options.maxGameSeconds = cl.seconds;
+  options.screenshotPath = cl.screenshot;
+  engine::Application app(options);
+  if (!app.Open()) {
+    std::fprintf(stderr, "paddlenova: could not open the %s\n", cl.headless ? "off-screen surface" : "window");
+    return 1;
+  }
+
+  engine::World& world = app.GetWorld();
+  RegisterGameScene(world.Scenes());
+  // Only the game scene exists so far: without --stage the first stage starts.
+  StageStatus::StageNumber = cl.stage > 0 ? cl.stage : 1;
+  world.Scenes().LoadSceneNow(kGameSceneName);
+  if (cl.autoplay) AutoPlayer::Create(world);
+
+  bool stageRun = cl.headless;
+  app.SetStopCondition([&] {
+    if (!stageRun) return false;
+    StageManager* stage = StageManager::GetInstance();
+    return !stage || stage->IsClear() || stage->IsLost() || stage->LoadFailed();
+  });
+  bool shotWritten = app.Run();
+
+  StageManager* stage = StageManager::GetInstance();
+  bool loadFailed = stage && stage->LoadFailed();
+  if (cl.headless) std::printf("%s\n", FormatSummary(Summarise(world)).c_str());
+  std::fflush(stdout);
+  if (loadFailed) return 1;
+  return shotWritten ? 0 : 1;
+}
+
+}  // namespace game

@@ -1,0 +1,130 @@
+#include "game/play/PlayTemplates.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
+#include "engine/util/Log.h"
+#include "game/play/Ball.h"
+#include "game/play/PlayerController.h"
+#include "game/play/PlayerManager.h"
+#include "game/play/TouchBoard.h"
+
+namespace game {
+
+using engine::Color;
+using engine::Object;
+using engine::Vec2;
+using engine::World;
+
+namespace {
+
+constexpr Vec2 kBallSize{32, 32};
+constexpr Vec2 kPaddleSize{180, 36};
+constexpr Vec2 kStripSize{750, 110};
+
+engine::Image* AddImage(Object& object, const char* picture, Color color = Color::White()) {
+  auto* image = object.AddComponent<engine::Image>();
+  image->SetPicture(picture);
+  image->SetColor(color);
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+}  // namespace
+
+engine::Template MakeBallTemplate() {
+  return {"Ball", [](Object& root) {
+            World& world = root.GetWorld();
+            root.SetSize(kBallSize);
+            AddImage(root, "art/ball.svg");
+
+            // The arrow turns about the ball's centre and starts just above it.
+            Object* arrow = world.CreateObject(Ball::kAimArrowName, &root);
+            arrow->SetSize({6, 90});
+            arrow->SetPivot({0.5f, -0.3f});
+            AddImage(*arrow, "", Color::White().WithAlpha(0.8f));
+
+            Object* flame = world.CreateObject(Ball::kFlameName, &root);
+            flame->SetSize({40, 40});
+            AddImage(*flame, "art/ball.svg", Color::Hex(0xff6a00, 0.75f));
+            flame->SetActive(false);
+
+            root.AddComponent<engine::CircleCollider>()->SetRadius(kBallSize.x * 0.5f);
+            root.AddComponent<engine::KinematicBody>();
+            root.AddComponent<Ball>();
+          }};
+}
+
+engine::Template MakePaddleTemplate() {
+  return {"Paddle", [](Object& root) {
+            World& world = root.GetWorld();
+            root.SetSize(kPaddleSize);
+            AddImage(root, "art/paddle.svg");
+
+            Object* glow = world.CreateObject(PlayerManager::kMagnetParticleName, &root);
+            glow->SetSize({kPaddleSize.x + 16, kPaddleSize.y + 16});
+            AddImage(*glow, "art/paddle.svg", Color::Hex(0x4fd8ff, 0.45f));
+            glow->SetActive(false);
+
+            root.AddComponent<engine::BoxCollider>()->SetSize(kPaddleSize);
+            root.AddComponent<engine::KinematicBody>();
+            root.AddComponent<PlayerManager>();
+          }};
+}
+
+Object* CreatePaddle(World& world, Object* boardHolder) {
+  if (!boardHolder) {
+    engine::LogError("CreatePaddle: no board holder to put the paddle on");
+    return nullptr;
+  }
+  return world.Instantiate(MakePaddleTemplate(), boardHolder);
+}
+
+Object* CreateControlStrip(World& world, Object* parent) {
+  if (!parent) {
+    engine::LogError("CreateControlStrip: no parent for the control strip");
+    return nullptr;
+  }
+  world.BeginBatch();
+  Object* strip = world.CreateObject("ControlStrip", parent);
+  strip->SetSize(kStripSize);
+  AddImage(*strip, "art/control_strip.svg");
+
+  Object* bar = world.CreateObject(PlayerController::kBarName, strip);
+  bar->SetSize({640, 12});
+  AddImage(*bar, "", Color::White().WithAlpha(0.35f));
+
+  Object* icon = world.CreateObject(PlayerController::kIconName, bar);
+  icon->SetSize({84, 84});
+  AddImage(*icon, "art/ui/button_round.svg");
+
+  strip->AddComponent<PlayerController>()->SetControls(bar, icon);
+  world.EndBatch();
+  return strip;
+}
+
+Object* CreateTouchArea(World& world, Object* parent) {
+  if (!parent) {
+    engine::LogError("CreateTouchArea: no parent for the touch area");
+    return nullptr;
+  }
+  world.BeginBatch();
+  Object* area = world.CreateObject("TouchArea", parent);
+  if (parent->Size().x > 0 && parent->Size().y > 0) {
+    engine::Anchors fill;
+    fill.min = {0, 0};
+    fill.max = {1, 1};
+    area->SetAnchors(fill);
+  } else {
+    area->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
+  }
+  auto* image = area->AddComponent<engine::Image>();
+  image->SetColor(Color::Clear());
+  image->SetRaycastTarget(true);
+  area->AddComponent<TouchBoard>();
+  world.EndBatch();
+  return area;
+}
+
+}  // namespace game

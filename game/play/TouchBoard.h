@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/input/EventSystem.h"
+#include "game/scenes/Singleton.h"
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+// The touch area over the board. Before launch a drag aims the waiting ball
+// and lifting the finger launches it; after launch a drag steers the paddle,
+// lifting the finger slows play into the item-choosing mode and touching
+// again restores it. Its own object is the touch area; its parent is the
+// board frame that aim points are measured in.
+class TouchBoard : public Singleton<TouchBoard>,
+                   public engine::IPointerDownHandler,
+                   public engine::IDragHandler,
+                   public engine::IPointerUpHandler {
+ public:
+  void OnPointerDown(const engine::PointerEventData& e) override;
+  void OnDrag(const engine::PointerEventData& e) override;
+  void OnPointerUp(const engine::PointerEventData& e) override;
+
+  bool IsStart() const { return isStart_; }
+  void SetIsStart(bool value) { isStart_ = value; }
+  bool IsTouchable() const { return isTouchable_; }
+  // World units per board unit.
+  float GetCanvasScale() const;
+  // The screen canvas; by default the outermost ancestor with an engine::Canvas.
+  void SetCanvasTransform(engine::Object* canvas);
+  float SideRatio() const { return sideRatio_; }
+  float MyRatio() const { return myRatio_; }
+  float EventRatio() const { return eventRatio_; }
+  float RealRatio() const { return realRatio_; }
+
+ protected:
+  void Start() override;
+
+ private:
+  // Finds the canvas and takes its measures, once it is there.
+  void EnsureCanvas();
+  void TakeMeasures();
+
+  engine::Ref<engine::Object> canvasTransform_;
+  float canvasWidth_ = 0;
+  float canvasHight_ = 0;
+  float sideRatio_ = 0;
+  float myRatio_ = 0.5f;
+  float eventRatio_ = 0;
+  float realRatio_ = 0;
+  bool isStart_ = false;
+  bool isTouchable_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/util/Json.h"
+#include "engine/util/Resources.h"
+
+namespace game {
+
+// Reads records from the packaged text resources and writes stage files.
+template <typename T>
+class ResourceLoader {
+ public:
+  // The record in the text resource `filename`, or empty when there is no such
+  // resource or its text does not parse; `error` then says which.
+  static std::optional<T> LoadResource(const std::string& filename, std::string* error = nullptr) {
+    std::optional<std::string> text = engine::Resources::LoadText(filename);
+    if (!text) {
+      if (error) *error = "no such resource";
+      return std::nullopt;
+    }
+    return engine::FromJson<T>(*text, error);
+  }
+
+  // Writes `contents` as NNNN.json into the working directory (UTF-8, no
+  // byte-order mark, no final line end), replacing an existing file.
+  // False, with the reason logged, when the file cannot be written.
+  static bool SaveMapInfo(const std::string& contents, int stageNum);
+};
+
+// Shared by every record type: the file writing does not depend on T.
+bool SaveStageText(const std::string& contents, int stageNum);
+
+template <typename T>
+bool ResourceLoader<T>::SaveMapInfo(const std::string& contents, int stageNum) {
+  return SaveStageText(contents, stageNum);
+}
+
+}  // namespace game

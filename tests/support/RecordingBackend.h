@@ -1,0 +1,65 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/backend/Backend.h"
+
+namespace testsupport {
+
+// A render back end that draws nothing and keeps every command it was given.
+class RecordingBackend : public engine::RenderBackend {
+ public:
+  struct ClipCall {
+    bool push = true;
+    float x = 0, y = 0, w = 0, h = 0;
+  };
+
+  RecordingBackend(int pixelWidth = 750, int pixelHeight = 1334) : width_(pixelWidth), height_(pixelHeight) {}
+
+  void SetPixelSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
+  void SetNativeSize(const std::string& picture, engine::Vec2 size) { nativeSizes_[picture] = size; }
+  void QueueEvent(const engine::BackendEvent& e) { pending_.push_back(e); }
+
+  const std::vector<engine::ImageDrawCommand>& Images() const { return images_; }
+  const std::vector<engine::TextDrawCommand>& Texts() const { return texts_; }
+  const std::vector<ClipCall>& Clips() const { return clips_; }
+  int FramesBegun() const { return framesBegun_; }
+  int FramesEnded() const { return framesEnded_; }
+  // Forgets what was drawn so far.
+  void ClearRecord();
+
+  bool Open(const engine::BackendOptions&) override { return true; }
+  void Close() override {}
+  void PollEvents(std::vector<engine::BackendEvent>& out) override;
+  int PixelWidth() const override { return width_; }
+  int PixelHeight() const override { return height_; }
+  void BeginFrame(engine::Color) override { ++framesBegun_; }
+  void DrawImage(const engine::ImageDrawCommand& cmd) override { images_.push_back(cmd); }
+  void DrawText(const engine::TextDrawCommand& cmd) override { texts_.push_back(cmd); }
+  void PushClip(float x, float y, float w, float h) override { clips_.push_back({true, x, y, w, h}); }
+  void PopClip() override { clips_.push_back({false}); }
+  void EndFrame() override { ++framesEnded_; }
+  bool SaveScreenshot(const std::string&) override { return false; }
+  std::optional<engine::Vec2> PictureNativeSize(const std::string& picture) override;
+  // Half the font size per byte: enough for layout code to see text grow.
+  engine::Vec2 MeasureText(const std::string& text, float fontPixels, bool, const std::string&) override {
+    return {static_cast<float>(text.size()) * fontPixels * 0.5f, fontPixels};
+  }
+
+ private:
+  int width_, height_;
+  std::map<std::string, engine::Vec2> nativeSizes_;
+  std::vector<engine::BackendEvent> pending_;
+  std::vector<engine::ImageDrawCommand> images_;
+  std::vector<engine::TextDrawCommand> texts_;
+  std::vector<ClipCall> clips_;
+  int framesBegun_ = 0;
+  int framesEnded_ = 0;
+};
+
+}  // namespace testsupport
