@@ -41,8 +41,9 @@ std::string FullBoardContent() {
         color += std::string(sep) + "14";
       }
     std::ofstream(root / "MapData" / "0001.json")
-        << "{\"StageNumber\":1,\"MapSize\":5,\"MissionData\":[1001],\"ObjectXY\":[" << xy << "],\"ObjectID\":[" << id
-        << "],\"ObjectHP\":[" << hp << "],\"ObjectColor\":[" << color << "],\"MoveBlockDatas\":[],\"BossHps\":[]}";
+        << "{\"StageNumber\":1,\"MapSize\":5,\"MissionData\":[1001],\"ObjectXY\":[" << xy
+        << "],\"ObjectID\":[" << id << "],\"ObjectHP\":[" << hp << "],\"ObjectColor\":[" << color
+        << "],\"MoveBlockDatas\":[],\"BossHps\":[]}";
     return root.string();
   }();
   return dir;

@@ -102,7 +102,8 @@ void Application::Frame(float delta, bool draw) {
 bool Application::Run() {
   using Clock = std::chrono::steady_clock;
   const float fixedDelta = 1.0f / 60.0f;
-  const auto framePeriod = std::chrono::duration<double>(1.0 / (options_.targetFrameRate > 0 ? options_.targetFrameRate : 60));
+  const auto framePeriod =
+      std::chrono::duration<double>(1.0 / (options_.targetFrameRate > 0 ? options_.targetFrameRate : 60));
   auto last = Clock::now();
   // Headless runs draw only what a screenshot needs: the last frame.
   bool drawEveryFrame = !options_.headless;

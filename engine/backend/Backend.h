@@ -17,7 +17,16 @@ struct PixelPoint {
   float x = 0, y = 0;
 };
 
-enum class BackendEventType { PointerDown, PointerMove, PointerUp, Back, Quit, Resized, FocusLost, FocusGained };
+enum class BackendEventType {
+  PointerDown,
+  PointerMove,
+  PointerUp,
+  Back,
+  Quit,
+  Resized,
+  FocusLost,
+  FocusGained
+};
 
 struct BackendEvent {
   BackendEventType type = BackendEventType::Quit;
@@ -34,9 +43,9 @@ struct ImageDrawCommand {
   // Part of the picture to show, in normalised picture coordinates with
   // (0, 0) at the top-left: used for fill amounts.
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-  PixelPoint center;          // where the centre of the shown part lands
+  PixelPoint center;            // where the centre of the shown part lands
   float width = 0, height = 0;  // size of the shown part, in pixels
-  float angleDegrees = 0;     // clockwise on screen
+  float angleDegrees = 0;       // clockwise on screen
   Color color = Color::White();
   bool flipX = false;
 };

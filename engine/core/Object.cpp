@@ -144,8 +144,10 @@ void Object::SetAnchors(const Anchors& anchors) {
 void Object::ApplyOwnAnchors() {
   if (!anchors_ || !parent_) return;
   Rect pr = parent_->LocalRect();
-  Vec2 lo{pr.x + anchors_->min.x * pr.w + anchors_->offsetMin.x, pr.y + anchors_->min.y * pr.h + anchors_->offsetMin.y};
-  Vec2 hi{pr.x + anchors_->max.x * pr.w + anchors_->offsetMax.x, pr.y + anchors_->max.y * pr.h + anchors_->offsetMax.y};
+  Vec2 lo{pr.x + anchors_->min.x * pr.w + anchors_->offsetMin.x,
+          pr.y + anchors_->min.y * pr.h + anchors_->offsetMin.y};
+  Vec2 hi{pr.x + anchors_->max.x * pr.w + anchors_->offsetMax.x,
+          pr.y + anchors_->max.y * pr.h + anchors_->offsetMax.y};
   size_ = {std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
   localPosition_ = {lo.x + pivot_.x * size_.x, lo.y + pivot_.y * size_.y, localPosition_.z};
 }

@@ -46,13 +46,19 @@ Object* World::Instantiate(const Template& recipe, Object* parent) {
   return root;
 }
 
-void World::BeginBatch() { ++batchDepth_; }
+void World::BeginBatch() {
+  if (batchDepth_++ == 0) batchStarts_.push_back(batchedWake_.size());
+}
 
 void World::EndBatch() {
+  if (batchDepth_ == 0) return;  // unmatched
   if (--batchDepth_ > 0) return;
-  batchDepth_ = 0;
+  // A batch opened by an Awake below (an Instantiate) wakes only its own
+  // components, inside that call; the rest wait for this loop.
+  size_t start = batchStarts_.back();
+  batchStarts_.pop_back();
   // Wake in attachment order; waking may attach more components.
-  for (size_t i = 0; i < batchedWake_.size(); ++i) {
+  for (size_t i = start; i < batchedWake_.size(); ++i) {
     Component* c = batchedWake_[i];
     if (c->IsDestroyed() || !c->object_->ActiveInHierarchy()) continue;
     if (!c->awoken_) {
@@ -61,7 +67,7 @@ void World::EndBatch() {
     }
     if (c->enabled_ && !c->IsDestroyed() && c->object_->ActiveInHierarchy()) CallEnable(c);
   }
-  batchedWake_.clear();
+  batchedWake_.resize(start);
 }
 
 void World::OnComponentAttached(Component* component) {
@@ -74,7 +80,8 @@ void World::OnComponentAttached(Component* component) {
   if (!component->object_->ActiveInHierarchy()) return;
   component->awoken_ = true;
   component->Awake();
-  if (component->enabled_ && !component->IsDestroyed()) CallEnable(component);
+  // Awake may have switched its object off.
+  if (component->enabled_ && component->object_->ActiveInHierarchy()) CallEnable(component);
 }
 
 void World::CallEnable(Component* c) {
@@ -90,7 +97,7 @@ void World::CallDisable(Component* c) {
 }
 
 void World::WakeObjectTree(Object* object) {
-  if (object->IsDestroyed() || !object->activeSelf_) return;
+  if (object->IsDestroyed() || !object->ActiveInHierarchy()) return;
   // Copy: hooks may add components or children.
   std::vector<Component*> comps;
   for (auto& c : object->components_) comps.push_back(c.get());
@@ -104,8 +111,10 @@ void World::WakeObjectTree(Object* object) {
       c->awoken_ = true;
       c->Awake();
     }
-    if (c->enabled_) CallEnable(c);
+    if (c->enabled_ && object->ActiveInHierarchy()) CallEnable(c);
   }
+  // A hook may have switched this object (or an ancestor) off again.
+  if (object->IsDestroyed() || !object->ActiveInHierarchy()) return;
   auto children = object->children_;
   for (Object* child : children) WakeObjectTree(child);
 }
@@ -143,7 +152,10 @@ void World::Destroy(Object* object) {
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
-    for (auto& c : o->components_) comps.push_back(c.get());
+    // Parts destroyed earlier this frame have had their calls already.
+    if (o->IsDestroyed()) continue;
+    for (auto& c : o->components_)
+      if (!c->IsDestroyed()) comps.push_back(c.get());
     for (Object* child : o->children_) stack.push_back(child);
   }
   MarkGone(object);

@@ -96,6 +96,7 @@ class World {
   std::vector<Object*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<Component*> batchedWake_;
+  std::vector<size_t> batchStarts_;  // where each running wake pass begins in batchedWake_
   int batchDepth_ = 0;
   unsigned long long nextSerial_ = 1;
 };

@@ -49,11 +49,14 @@ void EventSystem::QueueWindowPointer(PointerAction action, float windowX, float 
 }
 
 void EventSystem::QueueCanvasPointer(PointerAction action, Vec2 canvasPoint, int pointerId, float scroll) {
-  queue_.push_back({action, {canvasPoint.x / kCanvasWidth * vpW_, canvasPoint.y / kCanvasHeight * vpH_},
-                    pointerId, scroll});
+  queue_.push_back({action,
+                    {canvasPoint.x / kCanvasWidth * vpW_, canvasPoint.y / kCanvasHeight * vpH_},
+                    pointerId,
+                    scroll});
 }
 
-void EventSystem::QueueViewportPointer(PointerAction action, Vec2 viewportPixels, int pointerId, float scroll) {
+void EventSystem::QueueViewportPointer(PointerAction action, Vec2 viewportPixels, int pointerId,
+                                       float scroll) {
   queue_.push_back({action, viewportPixels, pointerId, scroll});
 }
 
@@ -81,7 +84,8 @@ Object* EventSystem::Raycast(World& world, Vec2 viewportPixels) const {
 }
 
 bool EventSystem::IsPointerDown(int pointerId) const {
-  return std::any_of(pressed_.begin(), pressed_.end(), [&](const Pressed& p) { return p.pointerId == pointerId; });
+  return std::any_of(pressed_.begin(), pressed_.end(),
+                     [&](const Pressed& p) { return p.pointerId == pointerId; });
 }
 
 void EventSystem::Process(World& world) {

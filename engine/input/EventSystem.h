@@ -61,7 +61,8 @@ class EventSystem {
   float ViewportHeight() const { return vpH_; }
 
   // From the back end: window pixels, y down.
-  void QueueWindowPointer(PointerAction action, float windowX, float windowY, int pointerId, float scroll = 0);
+  void QueueWindowPointer(PointerAction action, float windowX, float windowY, int pointerId,
+                          float scroll = 0);
   // For tests and the built-in player: a point on the canvas in canvas units
   // (750 wide, origin at the bottom-left corner, y up).
   void QueueCanvasPointer(PointerAction action, Vec2 canvasPoint, int pointerId = 0, float scroll = 0);

@@ -41,7 +41,8 @@ void FlipNormal(Manifold* m) {
 }  // namespace
 
 bool BoxCollider::Collide(const Collider& other, Manifold* out) const {
-  if (auto* box = dynamic_cast<const BoxCollider*>(&other)) return CollideBoxes(WorldBox(), box->WorldBox(), out);
+  if (auto* box = dynamic_cast<const BoxCollider*>(&other))
+    return CollideBoxes(WorldBox(), box->WorldBox(), out);
   if (auto* circle = dynamic_cast<const CircleCollider*>(&other))
     return CollideBoxCircle(WorldBox(), circle->WorldCircle(), out);
   return false;

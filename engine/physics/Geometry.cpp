@@ -81,10 +81,14 @@ constexpr int kFaceCount = 4;
 // matching the (0, 1) choice for coincident circles.
 Face FaceOf(const Box& box, int index) {
   switch (index) {
-    case 0: return {box.v, -box.u, box.hy, box.hx};
-    case 1: return {box.u, box.v, box.hx, box.hy};
-    case 2: return {-box.v, box.u, box.hy, box.hx};
-    default: return {-box.u, -box.v, box.hx, box.hy};
+    case 0:
+      return {box.v, -box.u, box.hy, box.hx};
+    case 1:
+      return {box.u, box.v, box.hx, box.hy};
+    case 2:
+      return {-box.v, box.u, box.hy, box.hx};
+    default:
+      return {-box.u, -box.v, box.hx, box.hy};
   }
 }
 

@@ -48,7 +48,8 @@ void Image::Draw(DrawContext& context) const {
   cmd.color = color;
 
   if (preserveAspect_ && !picture_.empty()) {
-    if (auto native = context.Backend().PictureNativeSize(picture_); native && native->x > 0 && native->y > 0) {
+    if (auto native = context.Backend().PictureNativeSize(picture_);
+        native && native->x > 0 && native->y > 0) {
       float aspect = native->x / native->y;
       Vec2 c = r.Center();
       if (r.w / r.h > aspect) {

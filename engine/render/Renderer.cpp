@@ -19,8 +19,8 @@ struct Group {
 Rect WorldBoundsOf(const Object& o) {
   Rect r = o.LocalRect();
   Affine2 m = o.WorldMatrix();
-  Vec2 corners[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}),
-                     m.Apply({r.xMax(), r.yMax()})};
+  Vec2 corners[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMax(), r.yMin()}),
+                     m.Apply({r.xMin(), r.yMax()}), m.Apply({r.xMax(), r.yMax()})};
   Vec2 lo = corners[0], hi = corners[0];
   for (const Vec2& c : corners) {
     lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};

@@ -18,8 +18,8 @@ struct DrawItem {
 };
 
 struct DrawList {
-  std::vector<DrawItem> items;   // back to front
-  std::vector<Rect> clips;       // world-space rectangles
+  std::vector<DrawItem> items;  // back to front
+  std::vector<Rect> clips;      // world-space rectangles
 };
 
 // Every active graphic of the world, back to front.
@@ -46,7 +46,8 @@ class ViewportMapping {
 // What a graphic needs to draw itself.
 class DrawContext {
  public:
-  DrawContext(RenderBackend& backend, const ViewportMapping& mapping) : backend_(backend), mapping_(mapping) {}
+  DrawContext(RenderBackend& backend, const ViewportMapping& mapping)
+      : backend_(backend), mapping_(mapping) {}
   RenderBackend& Backend() { return backend_; }
   const ViewportMapping& Mapping() const { return mapping_; }
 

@@ -13,7 +13,9 @@ constexpr float kLoadProgressPerFrame = 0.3f;
 constexpr float kHeldProgress = 0.9f;
 }  // namespace
 
-void SceneManager::Register(const std::string& name, Builder builder) { builders_[name] = std::move(builder); }
+void SceneManager::Register(const std::string& name, Builder builder) {
+  builders_[name] = std::move(builder);
+}
 
 std::vector<std::string> SceneManager::Names() const {
   std::vector<std::string> out;

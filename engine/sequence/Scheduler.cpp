@@ -169,7 +169,9 @@ void Scheduler::RunPass(Pass pass, float gameDelta, float realDelta) {
       case Pass::Update:
         if (frame_ <= w.sinceFrame) break;
         switch (w.kind) {
-          case WaitKind::NextFrame: go = true; break;
+          case WaitKind::NextFrame:
+            go = true;
+            break;
           case WaitKind::GameSeconds:
             w.remaining -= gameDelta;
             go = w.remaining <= kTimeSlack;
@@ -178,12 +180,19 @@ void Scheduler::RunPass(Pass pass, float gameDelta, float realDelta) {
             w.remaining -= realDelta;
             go = w.remaining <= kTimeSlack;
             break;
-          case WaitKind::Until: go = !w.until || w.until(); break;
-          default: break;
+          case WaitKind::Until:
+            go = !w.until || w.until();
+            break;
+          default:
+            break;
         }
         break;
-      case Pass::EndOfFrame: go = w.kind == WaitKind::EndOfFrame; break;
-      case Pass::Physics: go = w.kind == WaitKind::PhysicsStep && step_ > w.sinceStep; break;
+      case Pass::EndOfFrame:
+        go = w.kind == WaitKind::EndOfFrame;
+        break;
+      case Pass::Physics:
+        go = w.kind == WaitKind::PhysicsStep && step_ > w.sinceStep;
+        break;
     }
     if (go) ready.push_back(e.id);
   }
@@ -198,7 +207,9 @@ void Scheduler::RunPass(Pass pass, float gameDelta, float realDelta) {
   Compact();
 }
 
-void Scheduler::RunUpdatePass(float gameDelta, float realDelta) { RunPass(Pass::Update, gameDelta, realDelta); }
+void Scheduler::RunUpdatePass(float gameDelta, float realDelta) {
+  RunPass(Pass::Update, gameDelta, realDelta);
+}
 void Scheduler::RunEndOfFramePass() { RunPass(Pass::EndOfFrame, 0, 0); }
 void Scheduler::RunPhysicsStepPass() { RunPass(Pass::Physics, 0, 0); }
 
@@ -207,7 +218,8 @@ bool Scheduler::IsOnStack(SequenceId id) const {
 }
 
 bool Scheduler::WasStoppedWhileRunning(SequenceId id) const {
-  return std::find(stoppedWhileRunning_.begin(), stoppedWhileRunning_.end(), id) != stoppedWhileRunning_.end();
+  return std::find(stoppedWhileRunning_.begin(), stoppedWhileRunning_.end(), id) !=
+         stoppedWhileRunning_.end();
 }
 
 void Scheduler::Compact() {

@@ -24,9 +24,9 @@ enum class WaitKind { None, NextFrame, EndOfFrame, GameSeconds, RealSeconds, Unt
 
 struct WaitState {
   WaitKind kind = WaitKind::None;
-  float remaining = 0;         // seconds, for the two timed waits
-  long long sinceFrame = 0;    // frame in which the wait began
-  long long sinceStep = 0;     // physics step count when the wait began
+  float remaining = 0;          // seconds, for the two timed waits
+  long long sinceFrame = 0;     // frame in which the wait began
+  long long sinceStep = 0;      // physics step count when the wait began
   std::function<bool()> until;  // for Until
 };
 
@@ -34,7 +34,7 @@ class Sequence {
  public:
   struct promise_type {
     WaitState wait;
-    coro::coroutine_handle<promise_type> child;   // a sequence this one awaits
+    coro::coroutine_handle<promise_type> child;  // a sequence this one awaits
     coro::coroutine_handle<promise_type> parent;
 
     Sequence get_return_object() {
@@ -115,9 +115,13 @@ inline sequence_detail::WaitAwaiter NextFrame() { return sequence_detail::MakeWa
 // Resumes once the current frame has been drawn.
 inline sequence_detail::WaitAwaiter EndOfFrame() { return sequence_detail::MakeWait(WaitKind::EndOfFrame); }
 // Resumes after the next physics step.
-inline sequence_detail::WaitAwaiter NextPhysicsStep() { return sequence_detail::MakeWait(WaitKind::PhysicsStep); }
+inline sequence_detail::WaitAwaiter NextPhysicsStep() {
+  return sequence_detail::MakeWait(WaitKind::PhysicsStep);
+}
 // Game time: scaled by the time scale, stands still while it is 0.
-inline sequence_detail::WaitAwaiter WaitSeconds(float s) { return sequence_detail::MakeWait(WaitKind::GameSeconds, s); }
+inline sequence_detail::WaitAwaiter WaitSeconds(float s) {
+  return sequence_detail::MakeWait(WaitKind::GameSeconds, s);
+}
 inline sequence_detail::WaitAwaiter WaitRealSeconds(float s) {
   return sequence_detail::MakeWait(WaitKind::RealSeconds, s);
 }

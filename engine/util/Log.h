@@ -29,12 +29,20 @@ std::string Join(const Args&... args) {
 }  // namespace log_detail
 
 template <typename... Args>
-void LogDebug(const Args&... args) { Log::Write(LogLevel::Debug, log_detail::Join(args...)); }
+void LogDebug(const Args&... args) {
+  Log::Write(LogLevel::Debug, log_detail::Join(args...));
+}
 template <typename... Args>
-void LogInfo(const Args&... args) { Log::Write(LogLevel::Info, log_detail::Join(args...)); }
+void LogInfo(const Args&... args) {
+  Log::Write(LogLevel::Info, log_detail::Join(args...));
+}
 template <typename... Args>
-void LogWarning(const Args&... args) { Log::Write(LogLevel::Warning, log_detail::Join(args...)); }
+void LogWarning(const Args&... args) {
+  Log::Write(LogLevel::Warning, log_detail::Join(args...));
+}
 template <typename... Args>
-void LogError(const Args&... args) { Log::Write(LogLevel::Error, log_detail::Join(args...)); }
+void LogError(const Args&... args) {
+  Log::Write(LogLevel::Error, log_detail::Join(args...));
+}
 
 }  // namespace engine

@@ -18,8 +18,8 @@ namespace {
 // The board holder's bottom edge sits on the canvas's bottom edge, and the
 // touch area spans the canvas's width: canvas x = board x + 375.
 constexpr float kHalfWidth = 375.0f;
-constexpr float kSteerY = 60.0f;     // where the finger rests, in the control strip
-constexpr float kThinkTime = 0.6f;   // a pause before each launch, like a person's
+constexpr float kSteerY = 60.0f;    // where the finger rests, in the control strip
+constexpr float kThinkTime = 0.6f;  // a pause before each launch, like a person's
 }  // namespace
 
 AutoPlayer* AutoPlayer::Create(engine::World& world) {
@@ -70,7 +70,8 @@ engine::Vec2 AutoPlayer::BlocksCentre(engine::Vec2 fallback) const {
 float AutoPlayer::SteeringTarget(float paddleHalfWidth) const {
   BallManager* balls = BallManager::GetInstance();
   if (!balls) return 0;
-  engine::Object* paddle = PlayerManager::GetInstance() ? &PlayerManager::GetInstance()->GetObject() : nullptr;
+  engine::Object* paddle =
+      PlayerManager::GetInstance() ? &PlayerManager::GetInstance()->GetObject() : nullptr;
   float lineY = paddle ? paddle->LocalPosition().y : 250.0f;
   const Ball* chosen = nullptr;
   float soonest = 1e9f;

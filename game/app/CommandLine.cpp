@@ -88,7 +88,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       cl.screenshot = v;
     } else if (arg == "--seed") {
       long long n = 0;
-      if (!ParseInt(value(), 0, 4294967295LL, &n)) return fail("--seed needs a whole number from 0 to 4294967295");
+      if (!ParseInt(value(), 0, 4294967295LL, &n))
+        return fail("--seed needs a whole number from 0 to 4294967295");
       cl.seed = static_cast<unsigned>(n);
     } else if (arg == "--data-dir") {
       const char* v = value();

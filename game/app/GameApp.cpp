@@ -11,8 +11,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/device/Device.h"
-#include "engine/util/DataFolder.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/util/DataFolder.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "engine/util/Resources.h"
@@ -70,18 +70,20 @@ std::string ResolveDataDir(const std::string& given) {
 int RunGame(const CommandLine& cl) {
   engine::Log::SetLevel(cl.headless ? engine::LogLevel::Warning : engine::LogLevel::Info);
 
-  std::string content = cl.contentDir.empty() ? engine::Resources::FindContentDir(ExecutablePath()) : cl.contentDir;
+  std::string content =
+      cl.contentDir.empty() ? engine::Resources::FindContentDir(ExecutablePath()) : cl.contentDir;
   std::error_code ec;
   if (content.empty() || !std::filesystem::is_directory(content, ec)) {
-    std::fprintf(stderr, "paddlenova: cannot find the game's content folder%s%s; give it with --content-dir\n",
+    std::fprintf(stderr,
+                 "paddlenova: cannot find the game's content folder%s%s; give it with --content-dir\n",
                  content.empty() ? "" : " ", content.c_str());
     return 1;
   }
   content = std::filesystem::absolute(content, ec).string();
   engine::Resources::SetContentDir(content);
 
-  unsigned seed = cl.seed ? *cl.seed
-                          : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  unsigned seed =
+      cl.seed ? *cl.seed : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine::Random::Seed(seed);
   engine::Device::SetNetworkReachable(!cl.offline);
   engine::DataFolder::Set(ResolveDataDir(cl.dataDir));
@@ -95,7 +97,8 @@ int RunGame(const CommandLine& cl) {
   options.screenshotPath = cl.screenshot;
   engine::Application app(options);
   if (!app.Open()) {
-    std::fprintf(stderr, "paddlenova: could not open the %s\n", cl.headless ? "off-screen surface" : "window");
+    std::fprintf(stderr, "paddlenova: could not open the %s\n",
+                 cl.headless ? "off-screen surface" : "window");
     return 1;
   }
 

@@ -33,16 +33,17 @@ Object* Child(World& world, Object* parent, const std::string& name, Vec2 positi
   return o;
 }
 
-engine::Image* Picture(World& world, Object* parent, const std::string& name, const std::string& picture, Vec2 position,
-                       Vec2 size) {
+engine::Image* Picture(World& world, Object* parent, const std::string& name, const std::string& picture,
+                       Vec2 position, Vec2 size) {
   auto* image = Child(world, parent, name, position, size)->AddComponent<engine::Image>();
   image->SetPicture(picture);
   image->SetRaycastTarget(false);
   return image;
 }
 
-engine::Text* Label(World& world, Object* parent, const std::string& name, const std::string& text, Vec2 position,
-                    Vec2 size, float fontSize, bool bold = false, Color color = Color::White()) {
+engine::Text* Label(World& world, Object* parent, const std::string& name, const std::string& text,
+                    Vec2 position, Vec2 size, float fontSize, bool bold = false,
+                    Color color = Color::White()) {
   auto* label = Child(world, parent, name, position, size)->AddComponent<engine::Text>();
   label->SetText(text);
   label->SetFontSize(fontSize);
@@ -64,8 +65,8 @@ void BuildHeader(World& world, Object* canvas, StageManager& stage, BlockManager
 
   std::vector<Object*> lives;
   for (int i = 0; i < 2; ++i)
-    lives.push_back(&Picture(world, header, "Life" + std::to_string(i + 1), "art/life.svg", {-205.0f + 44 * i, 62},
-                             {38, 38})
+    lives.push_back(&Picture(world, header, "Life" + std::to_string(i + 1), "art/life.svg",
+                             {-205.0f + 44 * i, 62}, {38, 38})
                          ->GetObject());
   stage.SetLifeImages(lives);
 
@@ -75,14 +76,15 @@ void BuildHeader(World& world, Object* canvas, StageManager& stage, BlockManager
   std::vector<engine::Image*> segments;
   for (int i = 0; i < 3; ++i) {
     float x = -104.0f + 104 * i;
-    Picture(world, header, "GaugeFrame" + std::to_string(i + 1), "art/ui/gauge_frame.svg", {x, 22}, {100, 24});
-    engine::Image* fill =
-        Picture(world, header, "GaugeFill" + std::to_string(i + 1), "art/ui/gauge_fill.svg", {x, 22}, {100, 24});
+    Picture(world, header, "GaugeFrame" + std::to_string(i + 1), "art/ui/gauge_frame.svg", {x, 22},
+            {100, 24});
+    engine::Image* fill = Picture(world, header, "GaugeFill" + std::to_string(i + 1), "art/ui/gauge_fill.svg",
+                                  {x, 22}, {100, 24});
     fill->SetFillMethod(engine::FillMethod::Horizontal);
     fill->SetFillAmount(0);
     segments.push_back(fill);
-    engine::Image* star = Picture(world, header, "Star" + std::to_string(i + 1), "art/star_off.svg",
-                                  {x + 46, 22}, {40, 40});
+    engine::Image* star =
+        Picture(world, header, "Star" + std::to_string(i + 1), "art/star_off.svg", {x + 46, 22}, {40, 40});
     star->GetObject().AddComponent<GaugeStar>()->SetSegment(fill);
   }
   stage.SetScoreStarImages(segments);
@@ -93,7 +95,8 @@ void BuildHeader(World& world, Object* canvas, StageManager& stage, BlockManager
   // Mission slots: the icon's parent is the slot, so hiding the slot hides both.
   std::vector<Object*> icons, texts;
   for (int i = 0; i < kMissionSlots; ++i) {
-    Object* slot = Child(world, header, "Mission" + std::to_string(i + 1), {-300.0f + 118 * i, -48}, {112, 60});
+    Object* slot =
+        Child(world, header, "Mission" + std::to_string(i + 1), {-300.0f + 118 * i, -48}, {112, 60});
     Picture(world, slot, "Plate", "", {0, 0}, {112, 60})->SetColor(Color::Hex(0x1a2356, 0.75f));
     icons.push_back(&Picture(world, slot, "Icon", "", {-30, 0}, {48, 48})->GetObject());
     texts.push_back(&Label(world, slot, "Count", "", {24, 0}, {62, 40}, 24, true)->GetObject());
@@ -105,9 +108,10 @@ void BuildHeader(World& world, Object* canvas, StageManager& stage, BlockManager
   std::vector<engine::Text*> counts;
   for (int i = 0; i < 4; ++i) {
     float x = 110.0f + 70 * i;
-    Picture(world, header, std::string("Item_") + items[i], std::string("art/items/item_") + items[i] + ".svg",
-            {x, -48}, {54, 54});
-    counts.push_back(Label(world, header, std::string("ItemCount_") + items[i], "0", {x + 20, -68}, {40, 26}, 22, true));
+    Picture(world, header, std::string("Item_") + items[i],
+            std::string("art/items/item_") + items[i] + ".svg", {x, -48}, {54, 54});
+    counts.push_back(
+        Label(world, header, std::string("ItemCount_") + items[i], "0", {x + 20, -68}, {40, 26}, 22, true));
   }
   stage.SetItemTexts(counts);
 }
@@ -121,8 +125,8 @@ Object* BuildItemBar(World& world, Object* boardHolder) {
   for (int i = 0; i < 4; ++i) {
     float x = -150.0f + 100 * i;
     Picture(world, bar, std::string("Button_") + items[i], "art/ui/button_round.svg", {x, 0}, {84, 84});
-    Picture(world, bar, std::string("Icon_") + items[i], std::string("art/items/item_") + items[i] + ".svg", {x, 0},
-            {56, 56});
+    Picture(world, bar, std::string("Icon_") + items[i], std::string("art/items/item_") + items[i] + ".svg",
+            {x, 0}, {56, 56});
   }
   bar->SetActive(false);
   return bar;
@@ -152,12 +156,14 @@ void BuildGameScene(World& world) {
 
   Object* holder = Child(world, canvas, "Board", {0, -667}, {750, kBoardHeight});
   holder->SetPivot({0.5f, 0.0f});
-  Picture(world, holder, "Background", "art/board_background.svg", {0, kBoardHeight * 0.5f}, {750, kBoardHeight});
+  Picture(world, holder, "Background", "art/board_background.svg", {0, kBoardHeight * 0.5f},
+          {750, kBoardHeight});
   Object* blockBoard = Child(world, holder, "BlockBoard", {kBlockBoardLeft, kBlockBoardTop}, {751, 546});
   blockBoard->SetPivot({0.0f, 1.0f});
   board->SetBoard(blockBoard);
 
-  if (Object* strip = CreateControlStrip(world, holder)) strip->SetLocalPosition(Vec2{0, kControlStripHeight * 0.5f});
+  if (Object* strip = CreateControlStrip(world, holder))
+    strip->SetLocalPosition(Vec2{0, kControlStripHeight * 0.5f});
   CreatePaddle(world, holder);
   Object* itemBar = BuildItemBar(world, holder);
   CreateTouchArea(world, holder);

@@ -1020,8 +1020,9 @@ const PictureInfo& SdlRenderBackend::Picture(const std::string& picture) {
       return info;
     }
     std::optional<Vec2> size = SvgDeclaredSize(info.svgText);
-    if (!size) {
+    if (!size && SvgRootTag(info.svgText)) {
       // No usable width/height/viewBox: the rasteriser's own idea of the size.
+      // (Only for real SVG documents: SDL_image leaks on anything else.)
       SDL_RWops* rw = SDL_RWFromConstMem(info.svgText.data(), int(info.svgText.size()));
       SurfacePtr natural(rw ? IMG_LoadSVG_RW(rw) : nullptr);
       if (rw) SDL_RWclose(rw);
