@@ -35,11 +35,8 @@ bool Application::Open() {
   b.vsync = options_.vsync;
   b.contentDir = options_.contentDir;
   if (!render_->Open(b)) return false;
-  if (!audio_->Open()) {
-    Log::Once(LogLevel::Info, "audio.silent", "no audio device: the game runs silently");
-    audio_ = CreateSilentAudioBackend();
-    audio_->Open();
-  }
+  // Without a device the back end itself carries on silently (and says so).
+  audio_->Open();
   Audio::SetBackend(audio_.get());
   renderer_ = std::make_unique<Renderer>(*render_);
   open_ = true;

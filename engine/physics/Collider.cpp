@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/physics/ContactSystem.h"
 
 namespace engine {
 
@@ -32,6 +33,22 @@ Circle CircleCollider::WorldCircle() const {
 Aabb CircleCollider::WorldBounds() const {
   Circle c = WorldCircle();
   return {{c.center.x - c.radius, c.center.y - c.radius}, {c.center.x + c.radius, c.center.y + c.radius}};
+}
+
+void Collider::OnEnable() {
+  KinematicBody* body = GetObject().GetComponent<KinematicBody>();
+  onBody_ = body && body->IsActiveAndEnabled();
+  GetWorld().Contacts().Add(this);
+}
+
+void Collider::OnDisable() { GetWorld().Contacts().Remove(this); }
+
+void KinematicBody::OnEnable() {
+  for (Collider* c : GetObject().GetComponents<Collider>()) c->onBody_ = true;
+}
+
+void KinematicBody::OnDisable() {
+  for (Collider* c : GetObject().GetComponents<Collider>()) c->onBody_ = false;
 }
 
 namespace {

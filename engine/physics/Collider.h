@@ -26,8 +26,18 @@ class Collider : public Component {
   // collider towards the other.
   virtual bool Collide(const Collider& other, Manifold* out) const = 0;
 
+  // Whether its object moves by itself (carries an enabled KinematicBody).
+  bool OnBody() const { return onBody_; }
+
+ protected:
+  // Enabled colliders are registered with the world's contact system.
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
+  friend class KinematicBody;
   Vec2 offset_;
+  bool onBody_ = false;
   bool isTrigger_ = false;
 };
 
@@ -58,6 +68,10 @@ class CircleCollider : public Collider {
 // Marks an object that moves by itself (ball, paddle, drops): only pairs in
 // which at least one collider belongs to such an object are tested, as
 // static blocks never touch one another.
-class KinematicBody : public Component {};
+class KinematicBody : public Component {
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
 
 }  // namespace engine

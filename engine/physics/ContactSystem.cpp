@@ -22,9 +22,17 @@ struct Event {
   EventKind kind;
   Ref<Collider> a, b;
   Manifold manifold;  // normal from a towards b
+  // Ends only: the pair's kind and which sides heard its begin.
+  bool trigger = false;
+  bool aBegan = false, bBegan = false;
 };
 
-void Deliver(Collider* receiver, Collider* other, EventKind kind, const Manifold* m, Vec2 normalToReceiver) {
+// Still taking part in contacts: a collider switched off or destroyed by an
+// earlier callback has no further contacts in this step.
+bool Live(const Collider* c) { return c && c->IsActiveAndEnabled(); }
+
+void Deliver(Collider* receiver, Collider* other, EventKind kind, const Manifold* m, Vec2 normalToReceiver,
+             bool trigger) {
   if (!receiver || receiver->IsDestroyed()) return;
   Object& object = receiver->GetObject();
   if (object.IsDestroyed()) return;
@@ -37,12 +45,12 @@ void Deliver(Collider* receiver, Collider* other, EventKind kind, const Manifold
     for (int i = 0; i < m->pointCount && i < 2; ++i) contact.points[i] = {m->points[i], normalToReceiver};
     contact.normal = normalToReceiver;
   }
-  bool trigger = receiver->IsTrigger() || (other && other->IsTrigger());
-  // Callbacks may add components; walk a snapshot.
+  // Callbacks may add or destroy components; walk a snapshot.
   std::vector<Component*> targets;
   for (const auto& c : object.Components()) targets.push_back(c.get());
   for (Component* c : targets) {
-    if (c->IsDestroyed() || object.IsDestroyed()) return;
+    if (object.IsDestroyed()) return;
+    if (c->IsDestroyed()) continue;
     ContactSystem::Notify(*c, contact, trigger, kind == EventKind::Begin);
   }
 }
@@ -63,15 +71,24 @@ void ContactSystem::Notify(Component& c, const Contact& contact, bool trigger, b
   }
 }
 
+void ContactSystem::Add(Collider* collider) {
+  auto at = std::lower_bound(colliders_.begin(), colliders_.end(), collider,
+                             [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
+  if (at == colliders_.end() || *at != collider) colliders_.insert(at, collider);
+}
+
+void ContactSystem::Remove(Collider* collider) {
+  auto at = std::find(colliders_.begin(), colliders_.end(), collider);
+  if (at != colliders_.end()) colliders_.erase(at);
+}
+
 void ContactSystem::Step(World& world) {
+  (void)world;
+  // Serial order makes the report order independent of the hierarchy.
   std::vector<Candidate> candidates;
-  for (Collider* c : world.FindObjectsOfType<Collider>()) {
-    bool body = c->GetObject().GetComponent<KinematicBody>() != nullptr;
-    candidates.push_back({c, c->WorldBounds(), body});
-  }
-  // Serial order makes the report order independent of the hierarchy walk.
-  std::sort(candidates.begin(), candidates.end(),
-            [](const Candidate& x, const Candidate& y) { return x.collider->serial_ < y.collider->serial_; });
+  candidates.reserve(colliders_.size());
+  for (Collider* c : colliders_)
+    if (!c->IsDestroyed() && c->IsActiveAndEnabled()) candidates.push_back({c, c->WorldBounds(), c->OnBody()});
 
   std::vector<Event> events;
   std::set<std::pair<unsigned long long, unsigned long long>> seen;
@@ -98,7 +115,7 @@ void ContactSystem::Step(World& world) {
     auto key = std::make_pair(a.collider->serial_, b.collider->serial_);
     seen.insert(key);
     if (touching_.count(key)) continue;
-    touching_[key] = {a.collider, b.collider};
+    touching_[key] = {a.collider, b.collider, a.collider->IsTrigger() || b.collider->IsTrigger()};
     events.push_back({key, EventKind::Begin, a.collider, b.collider, m});
   }
   for (auto it = touching_.begin(); it != touching_.end();) {
@@ -106,7 +123,8 @@ void ContactSystem::Step(World& world) {
       ++it;
       continue;
     }
-    events.push_back({it->first, EventKind::End, it->second.a, it->second.b, {}});
+    const PairState& p = it->second;
+    events.push_back({it->first, EventKind::End, p.a, p.b, {}, p.trigger, p.aBegan, p.bBegan});
     it = touching_.erase(it);
   }
   std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
@@ -115,17 +133,29 @@ void ContactSystem::Step(World& world) {
   });
 
   for (const Event& e : events) {
-    bool begin = e.kind == EventKind::Begin;
-    // Either side may have been destroyed by an earlier callback.
-    Collider* a = e.a.get();
-    Collider* b = e.b.get();
-    if (begin && (!a || !b)) continue;
-    const Manifold* m = begin ? &e.manifold : nullptr;
-    Deliver(a, b, e.kind, m, -e.manifold.normal);
-    a = e.a.get();
-    b = e.b.get();
-    if (begin && (!a || !b)) continue;
-    Deliver(b, a, e.kind, m, e.manifold.normal);
+    if (e.kind == EventKind::End) {
+      // Only the sides that heard the begin hear the end, as the same kind.
+      if (e.aBegan) Deliver(e.a.get(), e.b.get(), e.kind, nullptr, {}, e.trigger);
+      if (e.bBegan) Deliver(e.b.get(), e.a.get(), e.kind, nullptr, {}, e.trigger);
+      continue;
+    }
+    // A side destroyed or switched off by an earlier callback ends the
+    // pair's contacts for this step.
+    auto pair = touching_.find(e.key);
+    if (pair == touching_.end()) continue;
+    bool trigger = pair->second.trigger;
+    if (Live(e.a.get()) && Live(e.b.get())) {
+      pair->second.aBegan = true;
+      Deliver(e.a.get(), e.b.get(), e.kind, &e.manifold, -e.manifold.normal, trigger);
+    }
+    pair = touching_.find(e.key);  // a callback may have reset the pairs
+    if (pair != touching_.end() && Live(e.a.get()) && Live(e.b.get())) {
+      pair->second.bBegan = true;
+      Deliver(e.b.get(), e.a.get(), e.kind, &e.manifold, e.manifold.normal, trigger);
+    }
+    // A begin nobody heard owes no end; the pair may begin afresh later.
+    pair = touching_.find(e.key);
+    if (pair != touching_.end() && !pair->second.aBegan && !pair->second.bBegan) touching_.erase(pair);
   }
 }
 

@@ -36,6 +36,10 @@ class ContactSystem {
   void Step(World& world);
   // Forgets every pair (scene change).
   void Reset() { touching_.clear(); }
+  // Enabled colliders, kept in creation order by their components.
+  void Add(Collider* collider);
+  void Remove(Collider* collider);
+  int ColliderCount() const { return static_cast<int>(colliders_.size()); }
   int TouchingPairCount() const { return static_cast<int>(touching_.size()); }
 
   // Calls the contact hook of one component (the hooks are protected).
@@ -44,9 +48,14 @@ class ContactSystem {
  private:
   struct PairState {
     Ref<Collider> a, b;
+    // Fixed at the begin, so the end uses the same kind of hook.
+    bool trigger = false;
+    // Which sides heard the begin: only they hear the end.
+    bool aBegan = false, bBegan = false;
   };
   // Key: collider serials, smaller first.
   std::map<std::pair<unsigned long long, unsigned long long>, PairState> touching_;
+  std::vector<Collider*> colliders_;  // by component serial
 };
 
 }  // namespace engine

@@ -25,8 +25,10 @@ ScreenRect Place(const Object& o, const ViewportMapping& mapping, Rect local) {
   float ppu = mapping.PixelsPerWorldUnit();
   float sx = m.ScaleX(), sy = m.ScaleY();
   bool mirrored = (m.a * m.d - m.b * m.c) < 0;
-  return {mapping.ToPixels(m.Apply(local.Center())), local.w * sx * ppu, local.h * sy * ppu, -m.RotationDeg(),
-          mirrored};
+  // The back end flips the picture before turning it, so a mirrored matrix
+  // is read as a flip along the local x axis followed by a turn.
+  float turn = mirrored ? std::atan2(-m.b, -m.a) * kRadToDeg : m.RotationDeg();
+  return {mapping.ToPixels(m.Apply(local.Center())), local.w * sx * ppu, local.h * sy * ppu, -turn, mirrored};
 }
 }  // namespace
 

@@ -11,9 +11,11 @@ namespace {
 
 RenderBackend* activeBackend = nullptr;
 
+// Root canvases, and nested canvases that sort themselves, each with
+// what it draws.
 struct Group {
   int order;
-  const Object* root;
+  std::vector<DrawItem> items;
 };
 
 Rect WorldBoundsOf(const Object& o) {
@@ -39,19 +41,27 @@ class Collector {
  public:
   explicit Collector(DrawList& list) : list_(list) {}
 
-  // Walks one drawing group; nested canvases that sort themselves become
-  // groups of their own.
-  void Walk(const Object& o, int clip, bool isGroupRoot, std::vector<Group>& nested) {
+  // Opens a group at a root and walks it. Groups are made in tree order, so
+  // a stable sort by order keeps the tree order between equal orders.
+  void WalkRoot(const Object& root, int order) {
+    groups_.push_back({order, {}});
+    Walk(root, -1, true, groups_.size() - 1);
+  }
+
+  std::vector<Group>& Groups() { return groups_; }
+
+ private:
+  void Walk(const Object& o, int clip, bool isGroupRoot, size_t group) {
     if (o.IsDestroyed() || !o.ActiveSelf()) return;
     if (!isGroupRoot) {
       if (const Canvas* c = o.GetComponent<Canvas>(); c && c->Enabled() && c->OverrideSorting()) {
-        nested.push_back({c->SortingOrder(), &o});
+        WalkRoot(o, c->SortingOrder());
         return;
       }
     }
     for (const auto& comp : o.Components()) {
       auto* g = dynamic_cast<const Graphic*>(comp.get());
-      if (g && g->Enabled() && !g->IsDestroyed()) list_.items.push_back({g, clip});
+      if (g && g->Enabled() && !g->IsDestroyed()) groups_[group].items.push_back({g, clip});
     }
     int childClip = clip;
     if (const RectMask* mask = o.GetComponent<RectMask>(); mask && mask->Enabled()) {
@@ -60,11 +70,11 @@ class Collector {
       list_.clips.push_back(r);
       childClip = static_cast<int>(list_.clips.size()) - 1;
     }
-    for (const Object* child : o.Children()) Walk(*child, childClip, false, nested);
+    for (const Object* child : o.Children()) Walk(*child, childClip, false, group);
   }
 
- private:
   DrawList& list_;
+  std::vector<Group> groups_;
 };
 
 int OrderOf(const Object& root) {
@@ -77,20 +87,13 @@ int OrderOf(const Object& root) {
 DrawList CollectDrawList(const World& world) {
   DrawList list;
   Collector collector(list);
-  std::vector<Group> pending;
   for (const Object* root : world.Roots())
-    if (!root->IsDestroyed() && root->ActiveSelf()) pending.push_back({OrderOf(*root), root});
-  // Groups are drawn by sorting order; equal orders keep their tree order.
-  while (!pending.empty()) {
-    auto it = std::min_element(pending.begin(), pending.end(),
-                               [](const Group& a, const Group& b) { return a.order < b.order; });
-    Group g = *it;
-    pending.erase(it);
-    std::vector<Group> nested;
-    collector.Walk(*g.root, -1, true, nested);
-    // Nested groups found here come before later groups of the same order.
-    pending.insert(pending.begin(), nested.begin(), nested.end());
-  }
+    if (!root->IsDestroyed() && root->ActiveSelf()) collector.WalkRoot(*root, OrderOf(*root));
+  // Every group by sorting order, nested ones included; equal orders keep their tree order.
+  std::vector<Group>& groups = collector.Groups();
+  std::stable_sort(groups.begin(), groups.end(),
+                   [](const Group& a, const Group& b) { return a.order < b.order; });
+  for (const Group& g : groups) list.items.insert(list.items.end(), g.items.begin(), g.items.end());
   return list;
 }
 

@@ -161,6 +161,8 @@ void BuildGameScene(World& world) {
   Object* blockBoard = Child(world, holder, "BlockBoard", {kBlockBoardLeft, kBlockBoardTop}, {751, 546});
   blockBoard->SetPivot({0.0f, 1.0f});
   board->SetBoard(blockBoard);
+  // The top wall, drawn as a faint rail just above the first row.
+  Picture(world, holder, "TopRail", "", {0, kBlockBoardTop + 4}, {750, 6})->SetColor(Color::Hex(0x4fd8ff, 0.35f));
 
   if (Object* strip = CreateControlStrip(world, holder))
     strip->SetLocalPosition(Vec2{0, kControlStripHeight * 0.5f});
