@@ -1,8 +1,8 @@
 #pragma once
 
 // JSON through nlohmann-json. Records declare their fields with
-// NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Type, fields...) in the order they are
-// written; ordered_json keeps that order.
+// PADDLENOVA_JSON_RECORD(Type, fields...) (engine/util/JsonRecord.h) in the
+// order they are written; ordered_json keeps that order.
 
 #include <nlohmann/json.hpp>
 #include <optional>

@@ -10,11 +10,12 @@ namespace game {
 int BlockCreater::ColumnIndex() const {
   engine::Object* board = GetObject().Parent();
   if (!board) return 0;
-  // Columns destroyed this frame are still children until the frame ends.
+  // Columns destroyed this frame are still children until the frame ends,
+  // and mobs share the board with the columns.
   int index = 0;
   for (engine::Object* child : board->Children()) {
     if (child == &GetObject()) return index;
-    if (!child->IsDestroyed()) ++index;
+    if (!child->IsDestroyed() && child->GetComponent<BlockCreater>()) ++index;
   }
   return index;
 }

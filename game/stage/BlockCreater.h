@@ -9,7 +9,7 @@ namespace game {
 class GameBlock;
 
 // One column of the board. Its column number is its place among the
-// board's live children.
+// board's live columns.
 class BlockCreater : public engine::Component {
  public:
   // Creates a block of the template in row YPosition of this column; null

@@ -118,7 +118,8 @@ void BlockManager::CreateBlocks(int mapSize, const std::vector<int>& missions,
       else
         row -= move.startPosition - 1;
     }
-    if (column < 0 || column >= static_cast<int>(blockCreaters.size()) || !blockCreaters[column]) {
+    if (column < 0 || column >= static_cast<int>(blockCreaters.size()) || !blockCreaters[column] || row < 0 ||
+        row >= rows) {
       engine::LogWarning("Board object at position code ", object.Objects_XY, " is outside the ", columns,
                          " x ", rows, " board; left out");
       continue;

@@ -10,12 +10,4 @@ struct BoosterManager {
   static inline bool isUseBoosterThree_Ball = false;
 };
 
-// Star results carried from a stage result back to the stage-select map.
-struct GetStarManager {
-  static inline int BeforeStar = 0;
-  static inline int GetStar = 0;
-  static inline bool isStageClear = false;
-  static inline int ClearCount = 0;
-};
-
 }  // namespace game

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/util/Json.h"
 #include "game/stage/Enums.h"
+#include "engine/util/JsonRecord.h"
 
 namespace game {
 
@@ -23,8 +23,8 @@ class MapData {
   std::vector<int> MoveBlockDatas;  // one per MOVE object, in object order
   std::vector<int> BossHps;         // one per BOSS object, in object order
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(MapData, StageNumber, MapSize, MissionData, ObjectXY,
-                                                ObjectID, ObjectHP, ObjectColor, MoveBlockDatas, BossHps)
+PADDLENOVA_JSON_RECORD(MapData, StageNumber, MapSize, MissionData, ObjectXY, ObjectID, ObjectHP, ObjectColor,
+                       MoveBlockDatas, BossHps)
 
 struct BlockData {
   EID Objects_ID = EID::NONE;
@@ -35,8 +35,7 @@ struct BlockData {
 
   bool operator==(const BlockData&) const = default;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BlockData, Objects_ID, Objects_HP, Objects_Color,
-                                                MoveProperty, BossHP)
+PADDLENOVA_JSON_RECORD(BlockData, Objects_ID, Objects_HP, Objects_Color, MoveProperty, BossHP)
 
 struct ObjectsData {
   int Objects_XY = 0;  // position code
@@ -44,7 +43,7 @@ struct ObjectsData {
 
   bool operator==(const ObjectsData&) const = default;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ObjectsData, Objects_XY, blockData)
+PADDLENOVA_JSON_RECORD(ObjectsData, Objects_XY, blockData)
 
 // A stage as the editor holds it, before it becomes a stage file.
 class StageData {
@@ -54,7 +53,7 @@ class StageData {
   std::vector<int> Missions;
   std::vector<ObjectsData> Objects_Data;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(StageData, StageNumber, MapSize, Missions, Objects_Data)
+PADDLENOVA_JSON_RECORD(StageData, StageNumber, MapSize, Missions, Objects_Data)
 
 // One mission decoded from its entry.
 class MissionData {
@@ -66,7 +65,7 @@ class MissionData {
   EID Objects_ID = EID::NONE;
   int missionCount = 0;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(MissionData, Objects_ID, missionCount)
+PADDLENOVA_JSON_RECORD(MissionData, Objects_ID, missionCount)
 
 // The parts of a move code: firstMove * 100000 + moveType * 10000 +
 // trackLength * 100 + startPosition.

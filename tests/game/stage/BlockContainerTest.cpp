@@ -1,9 +1,8 @@
-#include "game/stage/BlockContainer.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/stage/BlockContainer.h"
 #include "game/stage/BlockTemplates.h"
 #include "game/stage/GameBlock.h"
 

@@ -1,7 +1,6 @@
-#include "game/stage/DataContainer.h"
-
 #include <gtest/gtest.h>
 
+#include "game/stage/DataContainer.h"
 #include "tests/game/stage/StageFixture.h"
 
 namespace game::stage_test {
@@ -37,7 +36,8 @@ TEST_F(DataContainerTest, MissionImagesHoldTheFirstEntryOfEveryStage) {
 
   EXPECT_EQ(data->MissionImages(), (std::vector<int>{3002, 1001, 7005, 1001}));
   // One line for all unreadable files.
-  EXPECT_NE(log.find("error: 1 of 4 stage files cannot be read (first: MapData/0004"), std::string::npos) << log;
+  EXPECT_NE(log.find("error: 1 of 4 stage files cannot be read (first: MapData/0004"), std::string::npos)
+      << log;
 }
 
 TEST_F(DataContainerTest, GetMissionImageServesStagesOneToTotal) {

@@ -1,11 +1,10 @@
-#include "game/stage/ResourceLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "game/stage/ResourceLoader.h"
 #include "game/stage/StageData.h"
 #include "tests/game/stage/StageFixture.h"
 

@@ -1,14 +1,13 @@
-#include "game/stage/SpriteManager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "game/stage/SpriteManager.h"
+
 namespace game {
 namespace {
 
-SpriteManager MakeSprites() {
-  SpriteManager sprites;
+void FillTestSprites(SpriteManager& sprites) {
   GameBlockSprite normal;
   normal.eID = EID::NORMAL;
   normal.colors = {{EColor::RED, {"red1", "red2", "red3"}}, {EColor::ORANGE, {"orange1"}}};
@@ -23,20 +22,20 @@ SpriteManager MakeSprites() {
   relic.colors = {{EColor::RED, {"relic1", ""}}};
   sprites.blockSprites = {normal, shadow, relic};
   sprites.dropItemSprites = {{EDropItem::MAGNET, "magnet"}};
-  return sprites;
 }
 
 TEST(SpriteManagerLookup, GetSpriteOrNullEdges) {
-  SpriteManager sprites = MakeSprites();
+  SpriteManager sprites;
+  FillTestSprites(sprites);
   struct Case {
     EID id;
     int hp, color;
     const char* expected;  // null: no picture
   } cases[] = {
-      {EID::NORMAL, 1, 1, "red1"},  {EID::NORMAL, 3, 1, "red3"},    {EID::NORMAL, 1, 2, "orange1"},
-      {EID::NORMAL, 0, 1, nullptr}, {EID::NORMAL, 1, 0, nullptr},   {EID::NORMAL, -1, 1, nullptr},
-      {EID::NORMAL, 4, 1, nullptr}, {EID::NORMAL, 2, 2, nullptr},   {EID::NORMAL, 1, 3, nullptr},
-      {EID::MOVE, 1, 1, nullptr},   {EID::RELIC, 1, 1, "relic1"},   {EID::RELIC, 2, 1, nullptr},
+      {EID::NORMAL, 1, 1, "red1"},  {EID::NORMAL, 3, 1, "red3"},  {EID::NORMAL, 1, 2, "orange1"},
+      {EID::NORMAL, 0, 1, nullptr}, {EID::NORMAL, 1, 0, nullptr}, {EID::NORMAL, -1, 1, nullptr},
+      {EID::NORMAL, 4, 1, nullptr}, {EID::NORMAL, 2, 2, nullptr}, {EID::NORMAL, 1, 3, nullptr},
+      {EID::MOVE, 1, 1, nullptr},   {EID::RELIC, 1, 1, "relic1"}, {EID::RELIC, 2, 1, nullptr},
   };
   for (const Case& c : cases) {
     const std::string* picture = sprites.GetSpriteOrNull(c.id, c.hp, c.color);
@@ -50,7 +49,8 @@ TEST(SpriteManagerLookup, GetSpriteOrNullEdges) {
 }
 
 TEST(SpriteManagerLookup, CountsAndIconsComeFromTheFirstEntryOfAKind) {
-  SpriteManager sprites = MakeSprites();
+  SpriteManager sprites;
+  FillTestSprites(sprites);
   EXPECT_EQ(*sprites.GetMissionSpriteOrNull(EID::NORMAL), "normalIcon");
   EXPECT_EQ(sprites.GetMissionSpriteOrNull(EID::RELIC), nullptr);  // no icon set
   EXPECT_EQ(sprites.GetMissionSpriteOrNull(EID::BOSS), nullptr);
@@ -63,7 +63,8 @@ TEST(SpriteManagerLookup, CountsAndIconsComeFromTheFirstEntryOfAKind) {
 }
 
 TEST(SpriteManagerLookup, ABarricadeColourCountsAsFourteenHitPoints) {
-  SpriteManager sprites = MakeSprites();
+  SpriteManager sprites;
+  FillTestSprites(sprites);
   sprites.blockSprites[0].colors.push_back({EColor::BARRICADE, {"barricade"}});
   EXPECT_EQ(sprites.GetHpCount(EID::NORMAL), 14);
 }
@@ -101,10 +102,12 @@ TEST(StandardSprites, UseTheArtFilesOfTheGame) {
   std::vector<std::string> pictures{sprites.lifeSprite};
   for (const GameBlockSprite& kind : sprites.blockSprites) {
     pictures.push_back(kind.MissionSprite);
-    for (const HpColorMatrix& colour : kind.colors) pictures.insert(pictures.end(), colour.hp.begin(), colour.hp.end());
+    for (const HpColorMatrix& colour : kind.colors)
+      pictures.insert(pictures.end(), colour.hp.begin(), colour.hp.end());
   }
   EXPECT_EQ(pictures.size(), 1u + 7u + 2u * (13u * 4u + 1u));
-  for (const std::string& picture : pictures) EXPECT_TRUE(std::filesystem::exists(content / picture)) << picture;
+  for (const std::string& picture : pictures)
+    EXPECT_TRUE(std::filesystem::exists(content / picture)) << picture;
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
-#include "game/stage/StageData.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/util/Json.h"
+#include "game/stage/StageData.h"
 
 namespace game {
 namespace {
@@ -17,9 +16,10 @@ TEST(MapDataJson, WritesCompactTextInFieldOrder) {
   data.ObjectHP = {3, 1};
   data.ObjectColor = {1, 14};
   data.MoveBlockDatas = {120302};
-  EXPECT_EQ(engine::ToJson(data),
-            "{\"StageNumber\":7,\"MapSize\":2,\"MissionData\":[1010,6001],\"ObjectXY\":[0,305],\"ObjectID\":[1,2],"
-            "\"ObjectHP\":[3,1],\"ObjectColor\":[1,14],\"MoveBlockDatas\":[120302],\"BossHps\":[]}");
+  EXPECT_EQ(
+      engine::ToJson(data),
+      "{\"StageNumber\":7,\"MapSize\":2,\"MissionData\":[1010,6001],\"ObjectXY\":[0,305],\"ObjectID\":[1,2],"
+      "\"ObjectHP\":[3,1],\"ObjectColor\":[1,14],\"MoveBlockDatas\":[120302],\"BossHps\":[]}");
 }
 
 TEST(MapDataJson, ReadsBackWhatItWrites) {
@@ -56,8 +56,8 @@ TEST(StageNumberFormat, PadsToFourDigits) {
   struct Case {
     int number;
     const char* text;
-  } cases[] = {{7, "0007"}, {500, "0500"}, {1, "0001"}, {9999, "9999"}, {12345, "12345"}, {0, "0000"},
-               {-7, "-0007"}};
+  } cases[] = {{7, "0007"},      {500, "0500"}, {1, "0001"},  {9999, "9999"},
+               {12345, "12345"}, {0, "0000"},   {-7, "-0007"}};
   for (const Case& c : cases) EXPECT_EQ(FormatStageNumber(c.number), c.text) << c.number;
 }
 
@@ -65,8 +65,8 @@ TEST(MapSizeTable, ColumnsRowsAndScale) {
   struct Case {
     int size, columns, rows;
     float scale;
-  } cases[] = {{1, 9, 13, 0.993f},     {2, 10, 14, 0.894f},   {3, 11, 16, 0.8125f}, {4, 12, 17, 0.7445f},
-               {5, 13, 19, 0.687f},    {0, 9, 13, 1.0f},      {6, 9, 13, 1.0f},     {-1, 9, 13, 1.0f}};
+  } cases[] = {{1, 9, 13, 0.993f},  {2, 10, 14, 0.894f}, {3, 11, 16, 0.8125f}, {4, 12, 17, 0.7445f},
+               {5, 13, 19, 0.687f}, {0, 9, 13, 1.0f},    {6, 9, 13, 1.0f},     {-1, 9, 13, 1.0f}};
   for (const Case& c : cases) {
     EXPECT_EQ(MapSizeOf(c.size), std::make_pair(c.columns, c.rows)) << c.size;
     EXPECT_FLOAT_EQ(MapScaleOf(c.size), c.scale) << c.size;
@@ -99,7 +99,8 @@ TEST(ToMapData, LeavesOutZeroMoveCodesAndBossPoints) {
   stage.StageNumber = 7;
   stage.MapSize = 1;
   stage.Missions = {1002};
-  stage.Objects_Data = {{0, {EID::NORMAL, 2, EColor::RED, 0, 0}}, {1, {EID::MOVE, 1, EColor::BLUE, 110201, 0}}};
+  stage.Objects_Data = {{0, {EID::NORMAL, 2, EColor::RED, 0, 0}},
+                        {1, {EID::MOVE, 1, EColor::BLUE, 110201, 0}}};
   MapData data = ToMapData(stage);
   EXPECT_EQ(data.StageNumber, 7);
   EXPECT_EQ(data.MissionData, std::vector<int>{1002});
@@ -129,9 +130,10 @@ TEST(Codes, MissionEntryAndMoveCodeDecode) {
 TEST(RecordsJson, NestedRecordsKeepTheirFieldNames) {
   StageData stage;
   stage.Objects_Data = {{305, {EID::MOVE, 2, EColor::RED, 10302, 0}}};
-  EXPECT_EQ(engine::ToJson(stage),
-            "{\"StageNumber\":0,\"MapSize\":0,\"Missions\":[],\"Objects_Data\":[{\"Objects_XY\":305,\"blockData\":"
-            "{\"Objects_ID\":2,\"Objects_HP\":2,\"Objects_Color\":1,\"MoveProperty\":10302,\"BossHP\":0}}]}");
+  EXPECT_EQ(
+      engine::ToJson(stage),
+      "{\"StageNumber\":0,\"MapSize\":0,\"Missions\":[],\"Objects_Data\":[{\"Objects_XY\":305,\"blockData\":"
+      "{\"Objects_ID\":2,\"Objects_HP\":2,\"Objects_Color\":1,\"MoveProperty\":10302,\"BossHP\":0}}]}");
   auto back = engine::FromJson<StageData>(engine::ToJson(stage));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->Objects_Data, stage.Objects_Data);

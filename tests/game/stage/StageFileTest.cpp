@@ -1,7 +1,6 @@
-#include "game/stage/StageFile.h"
-
 #include <gtest/gtest.h>
 
+#include "game/stage/StageFile.h"
 #include "tests/game/stage/StageFixture.h"
 
 namespace game::stage_test {
@@ -34,14 +33,17 @@ TEST(StageFileCheck, EachFaultIsOneLineNamingFileAndFault) {
   } cases[] = {
       {"malformed JSON", "{\"MapSize\":1,", "malformed JSON"},
       {"not an object", "[1,2,3]", "malformed JSON"},
-      {"a list of the wrong type", StageText("\"ObjectHP\":[1,2,1,1]", "\"ObjectHP\":\"many\""), "malformed JSON"},
+      {"a list of the wrong type", StageText("\"ObjectHP\":[1,2,1,1]", "\"ObjectHP\":\"many\""),
+       "malformed JSON"},
       {"short ObjectID", StageText("[1,2,1,6]", "[1,2,1]"), "ObjectID has 3 entries but ObjectXY has 4"},
       {"short ObjectHP", StageText("[1,2,1,1]", "[1]"), "ObjectHP has 1 entry but ObjectXY has 4"},
       {"long ObjectColor", StageText("[1,3,14,1]", "[1,3,14,1,1]"), "ObjectColor has 5 entries"},
       {"too few move codes", StageText("[10302]", "[]"), "1 MOVE objects but only 0 MoveBlockDatas entries"},
       {"too few boss points", StageText("[20]", "[]"), "1 BOSS objects but only 0 BossHps entries"},
-      {"row below the board", StageText("[0,101,1,300]", "[0,101,1300,300]"), "object 2 (position code 1300)"},
-      {"column right of the board", StageText("[0,101,1,300]", "[0,101,9,300]"), "lies outside the 9 x 13 board"},
+      {"row below the board", StageText("[0,101,1,300]", "[0,101,1300,300]"),
+       "object 2 (position code 1300)"},
+      {"column right of the board", StageText("[0,101,1,300]", "[0,101,9,300]"),
+       "lies outside the 9 x 13 board"},
       {"negative position", StageText("[0,101,1,300]", "[0,101,-1,300]"), "lies outside"},
       {"unknown kind 0", StageText("[1,2,1,6]", "[1,2,0,6]"), "unknown kind 0"},
       {"unknown kind 8", StageText("[1,2,1,6]", "[1,2,8,6]"), "unknown kind 8"},

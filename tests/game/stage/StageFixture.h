@@ -139,8 +139,7 @@ class StageFixture : public ::testing::Test {
 
   PopupManager* AddPopups(const std::vector<std::string>& names) {
     auto* popups = world->CreateObject("PopupParent")->AddComponent<PopupManager>();
-    for (const std::string& name : names)
-      popups->RegisterPopup(name, {name, [](engine::Object&) {}});
+    for (const std::string& name : names) popups->RegisterPopup(name, {name, [](engine::Object&) {}});
     return popups;
   }
 
