@@ -8,15 +8,26 @@ AudioBackend* currentBackend = nullptr;
 void Audio::SetBackend(AudioBackend* backend) { currentBackend = backend; }
 AudioBackend* Audio::Backend() { return currentBackend; }
 
+AudioSource::~AudioSource() { ReleaseVoice(); }
+
 AudioBackend* AudioSource::EnsureVoice() {
   AudioBackend* backend = Audio::Backend();
   if (!backend) return nullptr;
-  if (owner_ != backend) {  // a new back end: the old voice is gone with the old one
-    owner_ = backend;
+  // A new back end: the old voice is gone with the old one. A voice refused
+  // earlier (all channels taken) is asked for again.
+  if (ownerId_ != backend->Id() || voice_ < 0) {
+    ownerId_ = backend->Id();
     voice_ = backend->CreateVoice();
-    backend->SetVolume(voice_, mute_ ? 0.0f : volume_);
+    if (voice_ >= 0) backend->SetVolume(voice_, mute_ ? 0.0f : volume_);
   }
   return voice_ >= 0 ? backend : nullptr;
+}
+
+void AudioSource::ReleaseVoice() {
+  AudioBackend* b = Audio::Backend();
+  if (b && b->Id() == ownerId_ && voice_ >= 0) b->DestroyVoice(voice_);
+  voice_ = -1;
+  ownerId_ = 0;
 }
 
 void AudioSource::SetClip(std::string clipPath) { clip_ = std::move(clipPath); }
@@ -57,14 +68,9 @@ void AudioSource::Stop() {
 }
 bool AudioSource::IsPlaying() const {
   AudioBackend* b = Audio::Backend();
-  return b && b == owner_ && voice_ >= 0 && b->IsPlaying(voice_);
+  return b && b->Id() == ownerId_ && voice_ >= 0 && b->IsPlaying(voice_);
 }
 
-void AudioSource::OnDestroy() {
-  AudioBackend* b = Audio::Backend();
-  if (b && b == owner_ && voice_ >= 0) b->DestroyVoice(voice_);
-  voice_ = -1;
-  owner_ = nullptr;
-}
+void AudioSource::OnDestroy() { ReleaseVoice(); }
 
 }  // namespace engine

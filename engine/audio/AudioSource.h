@@ -18,6 +18,10 @@ class Audio {
 // shots over it, pauses, stops, and has a volume.
 class AudioSource : public Component {
  public:
+  // Also frees the voice of a player whose object never woke (and so never
+  // had OnDestroy).
+  ~AudioSource() override;
+
   const std::string& Clip() const { return clip_; }
   void SetClip(std::string clipPath);
   bool Loop() const { return loop_; }
@@ -39,12 +43,13 @@ class AudioSource : public Component {
 
  private:
   AudioBackend* EnsureVoice();
+  void ReleaseVoice();
   std::string clip_;
   bool loop_ = false;
   float volume_ = 1.0f;
   bool mute_ = false;
   int voice_ = -1;
-  AudioBackend* owner_ = nullptr;
+  unsigned long long ownerId_ = 0;  // the back end the voice belongs to
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // The one seam between the engine and the machine. Everything above this
 // interface is plain C++; every SDL call lives in an implementation of it.
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,7 +112,14 @@ class RenderBackend {
 
 class AudioBackend {
  public:
+  AudioBackend() : id_(NextId()) {}
+  AudioBackend(const AudioBackend&) = delete;
+  AudioBackend& operator=(const AudioBackend&) = delete;
   virtual ~AudioBackend() = default;
+
+  // Unique in the process, so that a sound player can tell a back end from an
+  // earlier one that was destroyed at the same address.
+  unsigned long long Id() const { return id_; }
 
   // False (and silence from then on) when no audio device could be opened.
   virtual bool Open() = 0;
@@ -136,6 +144,13 @@ class AudioBackend {
   // Called once a frame with the real time passed, so that a silent
   // backend can still end clips when their length has run out.
   virtual void Update(float realSeconds) = 0;
+
+ private:
+  static unsigned long long NextId() {
+    static std::atomic<unsigned long long> next{1};
+    return next++;
+  }
+  unsigned long long id_;
 };
 
 // The SDL window (or headless surface) and SDL_mixer audio.

@@ -12,8 +12,8 @@ struct LocalDateTime {
 // Frame and physics-step time, and the local clock. Tests set the clock.
 class Time {
  public:
-  // The frame time, or the physics step inside a physics step; scaled.
-  float DeltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ * timeScale_ : deltaTime_; }
+  // The frame time (scaled), or inside a physics step the fixed step.
+  float DeltaTime() const { return inPhysicsStep_ ? fixedDeltaTime_ : deltaTime_; }
   float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
   float FixedDeltaTime() const { return fixedDeltaTime_; }
   void SetFixedDeltaTime(float s) { fixedDeltaTime_ = s; }

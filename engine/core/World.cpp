@@ -225,8 +225,10 @@ void World::BeginFrame(float realDelta) {
 
 void World::RunPhysics() {
   int steps = 0;
-  const double step = time_.fixedDeltaTime_ * time_.timeScale_;
-  if (step <= 0) return;
+  // Steps are of fixed game time: a slowed clock takes fewer of them, a
+  // stopped one none (pause), and each moves things by its full amount.
+  const double step = time_.fixedDeltaTime_;
+  if (step <= 0 || time_.timeScale_ <= 0) return;
   // A small slack so 1/60-second frames land 50 steps a second exactly.
   while (time_.accumulator_ + 1e-7 >= step && steps < time_.maxStepsPerFrame_) {
     time_.accumulator_ -= step;

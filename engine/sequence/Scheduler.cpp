@@ -152,7 +152,13 @@ bool Scheduler::Resume(Entry& entry) {
 void Scheduler::RunPass(Pass pass, float gameDelta, float realDelta) {
   activeScheduler = this;
   std::vector<SequenceId> ready;
-  for (auto& e : entries_) {
+  // A condition may start or stop sequences while it is checked, so walk by
+  // index and hold no reference across the call; sequences started meanwhile
+  // wait for the next pass.
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Entry& e = entries_[i];
+    const SequenceId id = e.id;
     if (e.dead) continue;
     auto token = e.ownerToken.lock();
     if (e.owner && (!token || token->gone)) {
@@ -181,7 +187,13 @@ void Scheduler::RunPass(Pass pass, float gameDelta, float realDelta) {
             go = w.remaining <= kTimeSlack;
             break;
           case WaitKind::Until:
-            go = !w.until || w.until();
+            if (w.until) {
+              // A copy: the check may end this very sequence and free its wait.
+              std::function<bool()> check = w.until;
+              go = check();
+            } else {
+              go = true;
+            }
             break;
           default:
             break;
@@ -194,7 +206,7 @@ void Scheduler::RunPass(Pass pass, float gameDelta, float realDelta) {
         go = w.kind == WaitKind::PhysicsStep && step_ > w.sinceStep;
         break;
     }
-    if (go) ready.push_back(e.id);
+    if (go) ready.push_back(id);
   }
   for (auto id : ready) {
     Entry* e = Find(id);

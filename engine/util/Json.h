@@ -8,24 +8,8 @@
 #include <optional>
 #include <string>
 
-// Before 3.11.3 the library's macro binds records to nlohmann::json alone, so
-// ordered_json could not read or write them. Give it the later, generic form.
-#if NLOHMANN_JSON_VERSION_MAJOR == 3 &&  \
-    (NLOHMANN_JSON_VERSION_MINOR < 11 || \
-     (NLOHMANN_JSON_VERSION_MINOR == 11 && NLOHMANN_JSON_VERSION_PATCH < 3))
-#undef NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE
-#define NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Type, ...)                                                      \
-  template <typename BasicJsonType,                                                                        \
-            nlohmann::detail::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0> \
-  void to_json(BasicJsonType& nlohmann_json_j, const Type& nlohmann_json_t) {                              \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                               \
-  }                                                                                                        \
-  template <typename BasicJsonType,                                                                        \
-            nlohmann::detail::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0> \
-  void from_json(const BasicJsonType& nlohmann_json_j, Type& nlohmann_json_t) {                            \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM, __VA_ARGS__))                             \
-  }
-#endif
+#include "engine/util/JsonRecord.h"
+
 
 namespace engine {
 

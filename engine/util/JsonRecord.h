@@ -7,7 +7,7 @@
 
 #include <type_traits>
 
-#include "engine/util/Json.h"
+#include <nlohmann/json.hpp>
 
 #define PADDLENOVA_JSON_FIELD_TO(field) json_out[#field] = record.field;
 #define PADDLENOVA_JSON_FIELD_FROM(field) record.field = json_in.value(#field, defaults.field);

@@ -120,7 +120,8 @@ void BallManager::BallsMoveStop() {
 }
 
 void BallManager::RemoveBall(Ball* ball) {
-  if (std::any_of(balls_.begin(), balls_.end(), [ball](const engine::Ref<Ball>& b) { return b.get() == ball; }))
+  if (std::any_of(balls_.begin(), balls_.end(),
+                  [ball](const engine::Ref<Ball>& b) { return b.get() == ball; }))
     ++lostBalls_;
   balls_.erase(std::remove_if(balls_.begin(), balls_.end(),
                               [ball](const engine::Ref<Ball>& b) { return !b || b.get() == ball; }),

@@ -167,8 +167,9 @@ void BuildGameScene(World& world) {
   if (Object* strip = CreateControlStrip(world, holder))
     strip->SetLocalPosition(Vec2{0, kControlStripHeight * 0.5f});
   CreatePaddle(world, holder);
-  Object* itemBar = BuildItemBar(world, holder);
   CreateTouchArea(world, holder);
+  // Over the touch area, so that its buttons get their taps.
+  Object* itemBar = BuildItemBar(world, holder);
 
   auto* stage = managers->AddComponent<StageManager>();
   stage->SetItemList(itemBar);

@@ -6,6 +6,27 @@ void RecordingBackend::ClearRecord() {
   images_.clear();
   texts_.clear();
   clips_.clear();
+  calls_.clear();
+}
+
+void RecordingBackend::DrawImage(const engine::ImageDrawCommand& cmd) {
+  images_.push_back(cmd);
+  calls_.push_back("image " + cmd.picture);
+}
+
+void RecordingBackend::DrawText(const engine::TextDrawCommand& cmd) {
+  texts_.push_back(cmd);
+  calls_.push_back("text " + cmd.text);
+}
+
+void RecordingBackend::PushClip(float x, float y, float w, float h) {
+  clips_.push_back({true, x, y, w, h});
+  calls_.push_back("push");
+}
+
+void RecordingBackend::PopClip() {
+  clips_.push_back({false});
+  calls_.push_back("pop");
 }
 
 void RecordingBackend::PollEvents(std::vector<engine::BackendEvent>& out) {

@@ -28,6 +28,8 @@ class RecordingBackend : public engine::RenderBackend {
   const std::vector<engine::ImageDrawCommand>& Images() const { return images_; }
   const std::vector<engine::TextDrawCommand>& Texts() const { return texts_; }
   const std::vector<ClipCall>& Clips() const { return clips_; }
+  // Every draw and clip call in order: "image <picture>", "text <text>", "push", "pop".
+  const std::vector<std::string>& Calls() const { return calls_; }
   int FramesBegun() const { return framesBegun_; }
   int FramesEnded() const { return framesEnded_; }
   // Forgets what was drawn so far.
@@ -39,10 +41,10 @@ class RecordingBackend : public engine::RenderBackend {
   int PixelWidth() const override { return width_; }
   int PixelHeight() const override { return height_; }
   void BeginFrame(engine::Color) override { ++framesBegun_; }
-  void DrawImage(const engine::ImageDrawCommand& cmd) override { images_.push_back(cmd); }
-  void DrawText(const engine::TextDrawCommand& cmd) override { texts_.push_back(cmd); }
-  void PushClip(float x, float y, float w, float h) override { clips_.push_back({true, x, y, w, h}); }
-  void PopClip() override { clips_.push_back({false}); }
+  void DrawImage(const engine::ImageDrawCommand& cmd) override;
+  void DrawText(const engine::TextDrawCommand& cmd) override;
+  void PushClip(float x, float y, float w, float h) override;
+  void PopClip() override;
   void EndFrame() override { ++framesEnded_; }
   bool SaveScreenshot(const std::string&) override { return false; }
   std::optional<engine::Vec2> PictureNativeSize(const std::string& picture) override;
@@ -58,6 +60,7 @@ class RecordingBackend : public engine::RenderBackend {
   std::vector<engine::ImageDrawCommand> images_;
   std::vector<engine::TextDrawCommand> texts_;
   std::vector<ClipCall> clips_;
+  std::vector<std::string> calls_;
   int framesBegun_ = 0;
   int framesEnded_ = 0;
 };

@@ -341,6 +341,14 @@ TEST_F(SdlRenderBackendTest, NativeSizeOfPictures) {
     EXPECT_FLOAT_EQ(size->x, c.w);
     EXPECT_FLOAT_EQ(size->y, c.h);
   }
+  // Nothing declared: the size of what it draws.
+  Write(
+      "undeclared.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg"><rect x="0" y="0" width="30" height="10" fill="red"/></svg>)");
+  std::optional<Vec2> drawn = backend_->PictureNativeSize("undeclared.svg");
+  ASSERT_TRUE(drawn);
+  EXPECT_NEAR(drawn->x, 30, 1);
+  EXPECT_NEAR(drawn->y, 10, 1);
   WritePng("size.png", 7, 3, kRed);
   std::optional<Vec2> png = backend_->PictureNativeSize("size.png");
   ASSERT_TRUE(png);

@@ -43,7 +43,7 @@ TEST_F(DestructionTest, DestroyedObjectReadsDestroyedAtOnceAndIsFreedAtTheEndOfT
   EXPECT_FALSE(ref);
   EXPECT_EQ(ref.get(), nullptr);
   EXPECT_FALSE(componentRef);
-  EXPECT_TRUE(o->IsDestroyed());       // still readable until the frame ends
+  EXPECT_TRUE(o->IsDestroyed());  // still readable until the frame ends
   EXPECT_TRUE(tracked->IsDestroyed());
   EXPECT_FALSE(freed);
   EXPECT_THAT(world.Roots(), ElementsAre(o));
@@ -83,8 +83,8 @@ TEST_F(DestructionTest, DestroyingAParentDestroysItsSubtree) {
   world.Destroy(parent);
   EXPECT_FALSE(childRef);
   EXPECT_FALSE(grandchildRef);
-  EXPECT_THAT(journal.Take(),
-              ElementsAre("parent.OnDisable", "grandchild.OnDisable", "parent.OnDestroy", "grandchild.OnDestroy"));
+  EXPECT_THAT(journal.Take(), ElementsAre("parent.OnDisable", "grandchild.OnDisable", "parent.OnDestroy",
+                                          "grandchild.OnDestroy"));
   world.Tick(0.01f);
   EXPECT_TRUE(freed);
   EXPECT_THAT(world.Roots(), IsEmpty());
@@ -107,6 +107,8 @@ struct DoubleDestroyCase {
   std::function<void(World&, Object* parent, Object* child)> destroy;
 };
 
+void PrintTo(const DoubleDestroyCase& c, std::ostream* os) { *os << c.name; }
+
 class DestroyOnceTest : public DestructionTest, public testing::WithParamInterface<DoubleDestroyCase> {};
 
 TEST_P(DestroyOnceTest, OnDestroyRunsOnce) {
@@ -124,35 +126,35 @@ TEST_P(DestroyOnceTest, OnDestroyRunsOnce) {
   EXPECT_THAT(world.Roots(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orders, DestroyOnceTest,
-    testing::Values(
-        DoubleDestroyCase{"ParentTwice",
-                          [](World& w, Object* p, Object*) {
-                            w.Destroy(p);
-                            w.Destroy(p);
-                          }},
-        DoubleDestroyCase{"ChildThenParent",
-                          [](World& w, Object* p, Object* c) {
-                            w.Destroy(c);
-                            w.Destroy(p);
-                          }},
-        DoubleDestroyCase{"ParentThenChild",
-                          [](World& w, Object* p, Object* c) {
-                            w.Destroy(p);
-                            w.Destroy(c);
-                          }},
-        DoubleDestroyCase{"ComponentThenParent",
-                          [](World& w, Object* p, Object* c) {
-                            w.DestroyComponent(c->GetComponent<Probe>());
-                            w.Destroy(p);
-                          }},
-        DoubleDestroyCase{"ParentThenComponent",
-                          [](World& w, Object* p, Object* c) {
-                            w.Destroy(p);
-                            w.DestroyComponent(c->GetComponent<Probe>());
-                          }}),
-    [](const testing::TestParamInfo<DoubleDestroyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orders, DestroyOnceTest,
+                         testing::Values(DoubleDestroyCase{"ParentTwice",
+                                                           [](World& w, Object* p, Object*) {
+                                                             w.Destroy(p);
+                                                             w.Destroy(p);
+                                                           }},
+                                         DoubleDestroyCase{"ChildThenParent",
+                                                           [](World& w, Object* p, Object* c) {
+                                                             w.Destroy(c);
+                                                             w.Destroy(p);
+                                                           }},
+                                         DoubleDestroyCase{"ParentThenChild",
+                                                           [](World& w, Object* p, Object* c) {
+                                                             w.Destroy(p);
+                                                             w.Destroy(c);
+                                                           }},
+                                         DoubleDestroyCase{"ComponentThenParent",
+                                                           [](World& w, Object* p, Object* c) {
+                                                             w.DestroyComponent(c->GetComponent<Probe>());
+                                                             w.Destroy(p);
+                                                           }},
+                                         DoubleDestroyCase{"ParentThenComponent",
+                                                           [](World& w, Object* p, Object* c) {
+                                                             w.Destroy(p);
+                                                             w.DestroyComponent(c->GetComponent<Probe>());
+                                                           }}),
+                         [](const testing::TestParamInfo<DoubleDestroyCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(DestructionTest, ObjectThatNeverWokeGetsNoOnDestroy) {
   Object* o = world.CreateObject("o");
@@ -190,8 +192,8 @@ TEST_F(DestructionTest, ObjectDestroyedByAnEarlierUpdateGetsNoMoreCalls) {
 
   k->onUpdate = [&](Probe&) { world.Destroy(victim); };
   world.Tick(0.005f);
-  EXPECT_THAT(journal.Take(), ElementsAre("killer.Update", "victim.OnDisable", "victim.OnDestroy",
-                                          "killer.LateUpdate"));
+  EXPECT_THAT(journal.Take(),
+              ElementsAre("killer.Update", "victim.OnDisable", "victim.OnDestroy", "killer.LateUpdate"));
 }
 
 TEST_F(DestructionTest, ObjectDestroyingItselfInUpdateSkipsItsLateUpdate) {

@@ -64,6 +64,11 @@ struct AccumulatorCase {
   std::vector<int> stepsPerFrame;
 };
 
+void PrintTo(const AccumulatorCase& c, std::ostream* os) {
+  *os << "frames";
+  for (float f : c.frames) *os << " " << f;
+}
+
 class AccumulatorTest : public TimeTest, public testing::WithParamInterface<AccumulatorCase> {};
 
 TEST_P(AccumulatorTest, LeftoverTimeCarriesIntoLaterFrames) {
@@ -137,14 +142,17 @@ TEST_F(TimeTest, TimeScaleZeroFreezesGameTimeAndPhysics) {
   EXPECT_FLOAT_EQ(time.TimeScale(), 0.0f);
 }
 
-TEST_F(TimeTest, ScaledFramesScaleTheFrameAndStepTimes) {
+TEST_F(TimeTest, ASlowedClockTakesFewerStepsOfFullLength) {
   engine::Time& time = world.GetTime();
   time.SetTimeScale(0.5f);
+  // Half speed: 0.04 s of real time is 0.02 s of game time, one step.
   world.Tick(0.04f);
   EXPECT_FLOAT_EQ(time.DeltaTime(), 0.02f);
   EXPECT_NEAR(time.GameTime(), 0.02, 1e-6);
-  ASSERT_FALSE(counter->stepDeltas.empty());
-  for (float d : counter->stepDeltas) EXPECT_FLOAT_EQ(d, 0.01f);
+  for (int i = 0; i < 49; ++i) world.Tick(0.04f);
+  // Two real seconds at half speed make one game second: 50 steps of 0.02 s.
+  EXPECT_EQ(counter->steps, 50);
+  for (float d : counter->stepDeltas) EXPECT_FLOAT_EQ(d, 0.02f);
 }
 
 TEST_F(TimeTest, ASetClockReplacesTheLocalTimeUntilReset) {

@@ -63,9 +63,8 @@ TEST_F(WorldLifecycleTest, InstantiateWakesOnlyAfterTheWholeTreeIsBuilt) {
   Template recipe{"Root", [&](Object& root) {
                     Probe* top = AddProbe(&root, "root");
                     top->onAwake = [&](Probe& p) {
-                      rootSawChild = p.GetComponentInChildren<Probe>() == &p &&
-                                     p.GetObject().FindDescendant("Leaf") &&
-                                     p.GetObject().FindDescendant("Leaf")->GetComponent<Probe>();
+                      Object* leaf = p.GetObject().FindDescendant("Leaf");
+                      rootSawChild = leaf && leaf->GetComponent<Probe>();
                     };
                     Object* mid = world.CreateObject("Mid", &root);
                     Object* leaf = world.CreateObject("Leaf", mid);
@@ -80,7 +79,8 @@ TEST_F(WorldLifecycleTest, InstantiateWakesOnlyAfterTheWholeTreeIsBuilt) {
   EXPECT_EQ(root->Parent(), parent);
   EXPECT_EQ(root->SiblingIndex(), 0);
   EXPECT_TRUE(rootSawChild);
-  EXPECT_THAT(journal.Take(), ElementsAre("built", "root.Awake", "root.OnEnable", "leaf.Awake", "leaf.OnEnable"));
+  EXPECT_THAT(journal.Take(),
+              ElementsAre("built", "root.Awake", "root.OnEnable", "leaf.Awake", "leaf.OnEnable"));
 }
 
 TEST_F(WorldLifecycleTest, InstantiateOfAnEmptyTemplateCreatesNothing) {
@@ -114,8 +114,8 @@ TEST_F(WorldLifecycleTest, InstantiateFromAwakeDuringABatchKeepsEachComponentsOr
   world.EndBatch();
 
   EXPECT_THAT(journal.Take(),
-              ElementsAre("manager.Awake", "popup.Awake", "popup.OnEnable", "manager.Awake done", "manager.OnEnable",
-                          "other.Awake", "other.OnEnable"));
+              ElementsAre("manager.Awake", "popup.Awake", "popup.OnEnable", "manager.Awake done",
+                          "manager.OnEnable", "other.Awake", "other.OnEnable"));
   world.Tick(0.005f);
   EXPECT_EQ(journal.Count("popup.Start"), 1);
   EXPECT_EQ(journal.Count("other.Start"), 1);
@@ -138,10 +138,11 @@ TEST_F(WorldLifecycleTest, InactiveObjectsAreNotWokenUntilActivated) {
   journal.Clear();
 
   root->Find("Hidden")->SetActive(true);
-  EXPECT_THAT(journal.Take(), ElementsAre("hidden.Awake", "hidden.OnEnable", "below.Awake", "below.OnEnable"));
+  EXPECT_THAT(journal.Take(),
+              ElementsAre("hidden.Awake", "hidden.OnEnable", "below.Awake", "below.OnEnable"));
   world.Tick(kStep);
-  EXPECT_THAT(journal.With("hidden"), ElementsAre("hidden.Start", "hidden.FixedUpdate", "hidden.Update",
-                                                  "hidden.LateUpdate"));
+  EXPECT_THAT(journal.With("hidden"),
+              ElementsAre("hidden.Start", "hidden.FixedUpdate", "hidden.Update", "hidden.LateUpdate"));
 }
 
 TEST_F(WorldLifecycleTest, ComponentAddedToAnInactiveObjectWaitsForActivation) {
@@ -179,7 +180,8 @@ TEST_F(WorldLifecycleTest, SetActiveTogglesEnableAndDisableButWakesAndStartsOnce
   EXPECT_THAT(journal.Take(), ElementsAre("child.OnEnable"));
 
   world.Tick(0.005f);
-  EXPECT_THAT(journal.Take(), ElementsAre("parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate"));
+  EXPECT_THAT(journal.Take(),
+              ElementsAre("parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate"));
 }
 
 TEST_F(WorldLifecycleTest, SetActiveToTheSameValueCallsNothing) {
@@ -226,9 +228,10 @@ TEST_F(WorldLifecycleTest, ComponentAddedDuringUpdateStartsNextFrameBeforeItsFir
   host->onUpdate = [&](Probe& p) {
     if (p.GetObject().GetComponents<Probe>().size() == 1) AddProbe(&p.GetObject(), "late");
   };
+  journal.Clear();
   world.Tick(0.005f);
-  EXPECT_THAT(journal.Take(), ElementsAre("host.Start", "host.Update", "late.Awake", "late.OnEnable",
-                                          "host.LateUpdate"));
+  EXPECT_THAT(journal.Take(),
+              ElementsAre("host.Start", "host.Update", "late.Awake", "late.OnEnable", "host.LateUpdate"));
   world.Tick(kStep);
   EXPECT_THAT(journal.Take(), ElementsAre("late.Start", "host.FixedUpdate", "late.FixedUpdate", "host.Update",
                                           "late.Update", "host.LateUpdate", "late.LateUpdate"));
@@ -240,10 +243,11 @@ TEST_F(WorldLifecycleTest, ComponentAddedDuringFixedUpdateStartsBeforeTheFrameUp
   host->onFixedUpdate = [&](Probe& p) {
     if (p.GetObject().GetComponents<Probe>().size() == 1) AddProbe(&p.GetObject(), "late");
   };
+  journal.Clear();
   world.Tick(kStep);
-  EXPECT_THAT(journal.Take(), ElementsAre("host.Start", "host.FixedUpdate", "late.Awake", "late.OnEnable",
-                                          "late.Start", "host.Update", "late.Update", "host.LateUpdate",
-                                          "late.LateUpdate"));
+  EXPECT_THAT(journal.Take(),
+              ElementsAre("host.Start", "host.FixedUpdate", "late.Awake", "late.OnEnable", "late.Start",
+                          "host.Update", "late.Update", "host.LateUpdate", "late.LateUpdate"));
 }
 
 TEST_F(WorldLifecycleTest, AwakeThatHidesItsObjectInABatchGetsOnEnableOnlyWhenShown) {

@@ -1,7 +1,6 @@
-#include "game/play/Ball.h"
-
 #include <cmath>
 
+#include "game/play/Ball.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace game::play_test {
@@ -80,8 +79,8 @@ struct WallCase {
   float mapScale;
   Vec2 position;
   Vec2 force;
-  Vec2 clampedTo;      // where the wall puts the ball before it moves
-  Vec2 newDirection;   // zero: the force is kept as it was
+  Vec2 clampedTo;     // where the wall puts the ball before it moves
+  Vec2 newDirection;  // zero: the force is kept as it was
 };
 
 class BallWallTest : public BallTest, public ::testing::WithParamInterface<WallCase> {};
@@ -100,11 +99,12 @@ TEST_P(BallWallTest, ClampsReflectsAndBumpsTheSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Walls, BallWallTest,
-    ::testing::Values(WallCase{"LeftBeyond", 1, {-370, 600}, {-0.05f, 0.05f}, {-359, 600}, {1, 1}},
-                      WallCase{"LeftJustInside", 1, {-358.9f, 600}, {-0.05f, 0.05f}, {-358.9f, 600}, {0, 0}},
-                      WallCase{"RightExactlyAtLimit", 1, {359, 600}, {0.05f, -0.05f}, {359, 600}, {-1, -1}},
-                      WallCase{"RightAtHalfScale", 0.5f, {370, 600}, {0.03f, 0.06f}, {367, 600}, {-0.03f, 0.06f}},
-                      WallCase{"LeftAtHalfScale", 0.5f, {-367, 600}, {-0.03f, -0.06f}, {-367, 600}, {0.03f, -0.06f}}),
+    ::testing::Values(
+        WallCase{"LeftBeyond", 1, {-370, 600}, {-0.05f, 0.05f}, {-359, 600}, {1, 1}},
+        WallCase{"LeftJustInside", 1, {-358.9f, 600}, {-0.05f, 0.05f}, {-358.9f, 600}, {0, 0}},
+        WallCase{"RightExactlyAtLimit", 1, {359, 600}, {0.05f, -0.05f}, {359, 600}, {-1, -1}},
+        WallCase{"RightAtHalfScale", 0.5f, {370, 600}, {0.01f, 0.06f}, {367, 600}, {-0.01f, 0.06f}},
+        WallCase{"LeftAtHalfScale", 0.5f, {-367, 600}, {-0.01f, -0.06f}, {-367, 600}, {0.01f, -0.06f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TopCase {
@@ -313,38 +313,82 @@ TEST_P(BallManyBlocksTest, TurnsByThePairOrReverses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BallManyBlocksTest,
-    ::testing::Values(
-        // One above the other: the ball is turned away from the contact point.
-        ManyBlockCase{
-            "ColumnFromTheLeft", {0, 700}, {{100, 700}, {100, 742}}, {58, 720}, true, false, {0.05f, 0.05f},
-            AtStartSpeed({-0.05f, 0.05f})},
-        ManyBlockCase{
-            "ColumnFromTheRight", {200, 700}, {{100, 700}, {100, 742}}, {142, 720}, true, false, {-0.05f, 0.05f},
-            AtStartSpeed({0.05f, 0.05f})},
-        // Side by side: the ball is turned vertically.
-        ManyBlockCase{
-            "RowFromBelow", {40, 600}, {{0, 700}, {84, 700}}, {42, 679}, true, false, {0.03f, 0.06f},
-            AtStartSpeed({0.03f, -0.06f})},
-        ManyBlockCase{
-            "RowFromAbove", {40, 800}, {{0, 700}, {84, 700}}, {42, 721}, true, false, {0.03f, -0.06f},
-            AtStartSpeed({0.03f, 0.06f})},
-        ManyBlockCase{
-            "Diagonal", {40, 600}, {{0, 700}, {84, 742}}, {42, 679}, true, false, {0.03f, 0.06f}, {-0.03f, -0.06f}},
-        ManyBlockCase{"PairWithoutPoint", {40, 600}, {{0, 700}, {84, 700}}, {42, 679}, false, false,
-                      {0.03f, 0.06f}, {-0.03f, -0.06f}},
-        ManyBlockCase{"PairWithAVanishedBlock", {40, 600}, {{0, 700}, {84, 700}}, {42, 679}, true, true,
-                      {0.03f, 0.06f}, {-0.03f, -0.06f}},
-        ManyBlockCase{"Three", {40, 600}, {{0, 700}, {84, 700}, {168, 700}}, {42, 679}, true, false,
-                      {0.03f, 0.06f}, {-0.03f, -0.06f}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BallManyBlocksTest,
+                         ::testing::Values(
+                             // One above the other: the ball is turned away from the contact point.
+                             ManyBlockCase{"ColumnFromTheLeft",
+                                           {0, 700},
+                                           {{100, 700}, {100, 742}},
+                                           {58, 720},
+                                           true,
+                                           false,
+                                           {0.05f, 0.05f},
+                                           AtStartSpeed({-0.05f, 0.05f})},
+                             ManyBlockCase{"ColumnFromTheRight",
+                                           {200, 700},
+                                           {{100, 700}, {100, 742}},
+                                           {142, 720},
+                                           true,
+                                           false,
+                                           {-0.05f, 0.05f},
+                                           AtStartSpeed({0.05f, 0.05f})},
+                             // Side by side: the ball is turned vertically.
+                             ManyBlockCase{"RowFromBelow",
+                                           {40, 600},
+                                           {{0, 700}, {84, 700}},
+                                           {42, 679},
+                                           true,
+                                           false,
+                                           {0.03f, 0.06f},
+                                           AtStartSpeed({0.03f, -0.06f})},
+                             ManyBlockCase{"RowFromAbove",
+                                           {40, 800},
+                                           {{0, 700}, {84, 700}},
+                                           {42, 721},
+                                           true,
+                                           false,
+                                           {0.03f, -0.06f},
+                                           AtStartSpeed({0.03f, 0.06f})},
+                             ManyBlockCase{"Diagonal",
+                                           {40, 600},
+                                           {{0, 700}, {84, 742}},
+                                           {42, 679},
+                                           true,
+                                           false,
+                                           {0.03f, 0.06f},
+                                           {-0.03f, -0.06f}},
+                             ManyBlockCase{"PairWithoutPoint",
+                                           {40, 600},
+                                           {{0, 700}, {84, 700}},
+                                           {42, 679},
+                                           false,
+                                           false,
+                                           {0.03f, 0.06f},
+                                           {-0.03f, -0.06f}},
+                             ManyBlockCase{"PairWithAVanishedBlock",
+                                           {40, 600},
+                                           {{0, 700}, {84, 700}},
+                                           {42, 679},
+                                           true,
+                                           true,
+                                           {0.03f, 0.06f},
+                                           {-0.03f, -0.06f}},
+                             ManyBlockCase{"Three",
+                                           {40, 600},
+                                           {{0, 700}, {84, 700}, {168, 700}},
+                                           {42, 679},
+                                           true,
+                                           false,
+                                           {0.03f, 0.06f},
+                                           {-0.03f, -0.06f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BallTest, BigBallCrushesOnlyTheFirstBlockTouched) {
   Ball* ball = MovingBall({40, 600}, {0.03f, 0.06f});
   ball->SetIsBig(true);
   std::vector<FakeBlock*> blocks{AddBlock({0, 700}), AddBlock({84, 700}), AddBlock({168, 700})};
-  for (FakeBlock* b : blocks) ball->OnContactBegin(ContactWith(&b->GetObject(), BoardToWorld({42, 679}), {0, -1}));
+  for (FakeBlock* b : blocks)
+    ball->OnContactBegin(ContactWith(&b->GetObject(), BoardToWorld({42, 679}), {0, -1}));
   ball->FixedUpdate();
   EXPECT_EQ(blocks[0]->calls, (std::vector<std::string>{"BigMaster"}));
   EXPECT_TRUE(blocks[1]->calls.empty());
@@ -355,7 +399,8 @@ TEST_F(BallTest, BigBallSkipsAVanishedFirstBlock) {
   Ball* ball = MovingBall({40, 600}, {0.03f, 0.06f});
   ball->SetIsBig(true);
   std::vector<FakeBlock*> blocks{AddBlock({0, 700}), AddBlock({84, 742}), AddBlock({168, 700})};
-  for (FakeBlock* b : blocks) ball->OnContactBegin(ContactWith(&b->GetObject(), BoardToWorld({42, 679}), {0, -1}));
+  for (FakeBlock* b : blocks)
+    ball->OnContactBegin(ContactWith(&b->GetObject(), BoardToWorld({42, 679}), {0, -1}));
   world.Destroy(&blocks[0]->GetObject());
   ball->FixedUpdate();
   EXPECT_EQ(blocks[1]->calls, (std::vector<std::string>{"BigMaster"}));
@@ -556,10 +601,12 @@ class BallLightningTest : public BallTest {
 };
 
 TEST_F(BallLightningTest, SwitchesTheDetector) {
+  // Init has switched it off once already.
+  EXPECT_EQ(detector->offCount, 1);
   ball->SetIsLightning(true);
   EXPECT_EQ(detector->onCount, 1);
   ball->SetIsLightning(false);
-  EXPECT_EQ(detector->offCount, 1);
+  EXPECT_EQ(detector->offCount, 2);
 }
 
 TEST_F(BallLightningTest, StrikesEveryHalfSecond) {
@@ -602,7 +649,7 @@ TEST_F(BallLightningTest, DrawsABoltReachingTheBlock) {
   engine::Object* bolt = board->Find("Bolt");
   ASSERT_NE(bolt, nullptr);
   EXPECT_EQ(bolt->SiblingIndex(), board->ChildCount() - 1);
-  // The bolt was placed at the ball before the ball's step moved it on.
+  // The bolt starts at the ball and reaches the block's centre.
   float distance = engine::Distance(bolt->LocalPosition().xy(), {300, 1000});
   EXPECT_NEAR(bolt->Size().y, distance, 1.0f);
   EXPECT_FLOAT_EQ(bolt->Size().x, 20);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@
 #include "game/stage/GameBlock.h"
 #include "game/stage/StageManager.h"
 
+namespace engine {
+// Readable failure messages for positions and directions.
+inline void PrintTo(const Vec2& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ")"; }
+}  // namespace engine
+
 namespace game::play_test {
 
 // The stage controller without its stage start (no stage file is read).
@@ -42,7 +48,9 @@ class FakeBlock : public GameBlock {
 
   void Damaged(bool isFire) override { calls.push_back(isFire ? "Damaged(fire)" : "Damaged"); }
   void BigBallDamaged(bool isFire) override { calls.push_back(isFire ? "Big(fire)" : "Big"); }
-  void BigBallDamaged_Master(bool isFire) override { calls.push_back(isFire ? "BigMaster(fire)" : "BigMaster"); }
+  void BigBallDamaged_Master(bool isFire) override {
+    calls.push_back(isFire ? "BigMaster(fire)" : "BigMaster");
+  }
   engine::Vec2 GetBlockCenter() const override { return GetObject().WorldPosition().xy(); }
 };
 
