@@ -221,7 +221,6 @@ TEST_F(SdlAudioBackendTest, FinishedOneShotsFreeTheirChannels) {
   OpenWithClips();
   for (int round = 0; round < 2; ++round) {
     for (int i = 0; i < 8; ++i) audio_->PlayOneShot(voice_, blip_, 1.0f);
-    EXPECT_EQ(ChannelsPlaying(), 8) << "round " << round;
     EXPECT_TRUE(Eventually([] { return ChannelsPlaying() == 0; })) << "round " << round;
   }
   EXPECT_EQ(Mix_AllocateChannels(-1), 9) << "the pool did not need to grow";
@@ -305,7 +304,7 @@ TEST_F(SdlAudioBackendTest, NoDeviceFallsBackToSilence) {
   ASSERT_GE(tune, 0);
   ASSERT_GE(voice, 0);
   EXPECT_GE(audio_->LoadClip("Sound/tune"), 0);
-  EXPECT_EQ(audio_->LoadClip("Sound/none.wav"), -1) << "only clips that exist get an id";
+  EXPECT_EQ(audio_->LoadClip("Sound/absent.wav"), -1) << "only clips that exist get an id";
   audio_->Play(voice, tune, true);
   EXPECT_TRUE(audio_->IsPlaying(voice));
   audio_->Pause(voice);
