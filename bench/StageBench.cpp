@@ -67,7 +67,10 @@ std::unique_ptr<engine::World> FullBoardWorld() {
   return world;
 }
 
-void BM_PhysicsStepFullBoardSixBalls(benchmark::State& state) {
+// Runs `body` once per iteration on a full board with six balls; a ball lost
+// meanwhile brings a fresh board, set up outside the timing.
+template <typename Body>
+void RunOnFullBoard(benchmark::State& state, Body body) {
   auto world = FullBoardWorld();
   for (auto _ : state) {
     if (game::BallManager::GetInstance()->GetBallCount() < 6) {
@@ -76,24 +79,19 @@ void BM_PhysicsStepFullBoardSixBalls(benchmark::State& state) {
       world = FullBoardWorld();
       state.ResumeTiming();
     }
-    world->RunPhysicsStep();
+    body(*world);
   }
   state.counters["balls"] = game::BallManager::GetInstance()->GetBallCount();
   state.counters["blocks"] = static_cast<double>(game::BlockManager::GetInstance()->Blocks().size());
 }
+
+void BM_PhysicsStepFullBoardSixBalls(benchmark::State& state) {
+  RunOnFullBoard(state, [](engine::World& world) { world.RunPhysicsStep(); });
+}
 BENCHMARK(BM_PhysicsStepFullBoardSixBalls);
 
 void BM_FrameUpdateFullBoardSixBalls(benchmark::State& state) {
-  auto world = FullBoardWorld();
-  for (auto _ : state) {
-    if (game::BallManager::GetInstance()->GetBallCount() < 6) {
-      state.PauseTiming();
-      world.reset();
-      world = FullBoardWorld();
-      state.ResumeTiming();
-    }
-    world->Tick(1.0f / 60);
-  }
+  RunOnFullBoard(state, [](engine::World& world) { world.Tick(1.0f / 60); });
 }
 BENCHMARK(BM_FrameUpdateFullBoardSixBalls);
 
