@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Device.h"
 #include "engine/input/EventSystem.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/util/Log.h"
 
@@ -94,6 +95,7 @@ void Application::Frame(float delta, bool draw) {
   audio_->Update(delta);
   if (draw && renderer_) renderer_->Draw(*world_, options_.clearColor);
   world_->EndFrame();
+  PreferenceStore::EndFrame();
 }
 
 bool Application::Run() {

@@ -54,7 +54,10 @@ const char* UsageText() {
          "  --content-dir DIR    where the game's content is\n"
          "  --window WxH         window size in pixels (default 450x800)\n"
          "  --offline            behave as if there were no network\n"
-         "  --autoplay           let the built-in player play\n";
+         "  --autoplay           let the built-in player play\n"
+         "  --safe-area L,T,R,B  simulate a phone: pixels covered at each edge, or a profile\n"
+         "                       (none, notch, punch-hole, rounded)\n"
+         "  --prefs-dump         print the stored player values of --data-dir and exit\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string* error) {
@@ -76,6 +79,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       cl.offline = true;
     } else if (arg == "--autoplay") {
       cl.autoplay = true;
+    } else if (arg == "--prefs-dump") {
+      cl.prefsDump = true;
     } else if (arg == "--stage") {
       long long n = 0;
       if (!ParseInt(value(), 1, 500, &n)) return fail("--stage needs a stage number from 1 to 500");
@@ -99,6 +104,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       const char* v = value();
       if (!v || !*v) return fail("--content-dir needs a folder");
       cl.contentDir = v;
+    } else if (arg == "--safe-area") {
+      const char* v = value();
+      std::string why;
+      cl.safeArea = ParseSafeAreaSetting(v ? v : "", &why);
+      if (!cl.safeArea) return fail(why);
     } else if (arg == "--window") {
       if (!ParseWindow(value(), &cl.windowWidth, &cl.windowHeight))
         return fail("--window needs a size like 450x800 (100 to 10000 pixels each way)");
@@ -106,6 +116,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       return fail("unknown option: " + arg);
     }
   }
+  if (cl.safeArea && !SafeAreaRect(*cl.safeArea, {float(cl.windowWidth), float(cl.windowHeight)}))
+    return fail("--safe-area leaves no room inside a " + std::to_string(cl.windowWidth) + "x" +
+                std::to_string(cl.windowHeight) + " window");
   return cl;
 }
 

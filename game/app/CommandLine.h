@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "game/scenes/SafeAreaSetting.h"
+
 namespace game {
 
 struct CommandLine {
@@ -19,6 +21,9 @@ struct CommandLine {
   int windowHeight = 800;
   bool offline = false;
   bool autoplay = false;
+  // A simulated phone screen (notch, rounded corners); none: the whole window.
+  std::optional<SafeAreaSetting> safeArea;
+  bool prefsDump = false;
 };
 
 // Parses the arguments; on a bad option returns empty and says why in `error`.

@@ -18,7 +18,10 @@
 #include "engine/util/Resources.h"
 #include "game/app/AutoPlayer.h"
 #include "game/play/BallManager.h"
+#include "game/progress/PlayerData.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/SafeAreaSetting.h"
+#include "game/scenes/SoundManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 
@@ -68,6 +71,16 @@ std::string ResolveDataDir(const std::string& given) {
 }
 
 int RunGame(const CommandLine& cl) {
+  if (cl.prefsDump) {
+    // Support's view of the store; needs no content and opens no window.
+    engine::DataFolder::Set(ResolveDataDir(cl.dataDir));
+    std::ostringstream dump;
+    std::string error;
+    bool ok = PlayerData::WritePrefsDump(dump, &error);
+    std::fputs(dump.str().c_str(), stdout);
+    if (!ok) std::fprintf(stderr, "paddlenova: %s\n", error.c_str());
+    return ok ? 0 : 1;
+  }
   engine::Log::SetLevel(cl.headless ? engine::LogLevel::Warning : engine::LogLevel::Info);
 
   std::string content =
@@ -101,8 +114,17 @@ int RunGame(const CommandLine& cl) {
                  cl.headless ? "off-screen surface" : "window");
     return 1;
   }
+  if (cl.safeArea) {
+    // A simulated phone: the device's safe area leaves out the covered edges.
+    engine::Vec2 screen = engine::Device::ScreenSize();
+    float pixelsPerUnit = cl.windowWidth > 0 ? screen.x / static_cast<float>(cl.windowWidth) : 1.0f;
+    if (auto safe = SafeAreaRect(*cl.safeArea, screen, pixelsPerUnit))
+      engine::Device::SetScreen(screen, *safe);
+  }
 
   engine::World& world = app.GetWorld();
+  // Music and effects live for the whole run, across scene loads.
+  SoundManager::Create(world);
   RegisterGameScene(world.Scenes());
   // Only the game scene exists so far: without --stage the first stage starts.
   StageStatus::StageNumber = cl.stage > 0 ? cl.stage : 1;

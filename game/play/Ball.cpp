@@ -9,6 +9,7 @@
 #include "game/play/BallManager.h"
 #include "game/play/BoardFrame.h"
 #include "game/play/LightningDetector.h"
+#include "game/play/PlaySounds.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/TouchBoard.h"
 #include "game/play/UseItemStates.h"
@@ -364,7 +365,7 @@ void Ball::Lightning() {
     }
   }
   block->Damaged(false);
-  // clip: LightningBall
+  PlayItemClip(&SoundManager::LightningBall);
 }
 
 void Ball::HitPaddle(engine::Object& paddle) {
@@ -380,7 +381,7 @@ void Ball::HitPaddle(engine::Object& paddle) {
   float r = a * engine::kDegToRad;
   powerValue_ = {-std::sin(r), std::cos(r)};
   Renormalise();
-  // clip: PlayerTossBall
+  PlayItemClip(&SoundManager::PlayerTossBall);
   UseItemStates* items = FindUseItemStates();
   if (items && items->IsMagnet() && !isMagnet_) {
     SetIsMagnet(true);

@@ -1,11 +1,15 @@
 #include "game/play/PlayTemplates.h"
 
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
 #include "engine/util/Log.h"
 #include "game/play/Ball.h"
+#include "game/play/ItemTemplates.h"
+#include "game/play/LightningBallSupport.h"
 #include "game/play/PlayerController.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/TouchBoard.h"
@@ -22,6 +26,8 @@ namespace {
 constexpr Vec2 kBallSize{32, 32};
 constexpr Vec2 kPaddleSize{180, 36};
 constexpr Vec2 kStripSize{750, 110};
+// The lightning range, in the ball's own units.
+constexpr float kLightningRange = 250.0f;
 
 engine::Image* AddImage(Object& object, const char* picture, Color color = Color::White()) {
   auto* image = object.AddComponent<engine::Image>();
@@ -46,13 +52,22 @@ engine::Template MakeBallTemplate() {
             AddImage(*arrow, "", Color::White().WithAlpha(0.8f));
 
             Object* flame = world.CreateObject(Ball::kFlameName, &root);
-            flame->SetSize({40, 40});
-            AddImage(*flame, "art/ball.svg", Color::Hex(0xff6a00, 0.75f));
+            flame->SetSize({48, 48});
+            AddImage(*flame, "art/effects/flame.svg");
             flame->SetActive(false);
+
+            // Off until the ball turns into a lightning ball.
+            Object* detector = world.CreateObject("LightningSupporter", &root);
+            auto* range = detector->AddComponent<engine::CircleCollider>();
+            range->SetRadius(kLightningRange);
+            range->SetIsTrigger(true);
+            range->SetEnabled(false);
+            detector->AddComponent<engine::KinematicBody>();
+            detector->AddComponent<LightningBallSupport>();
 
             root.AddComponent<engine::CircleCollider>()->SetRadius(kBallSize.x * 0.5f);
             root.AddComponent<engine::KinematicBody>();
-            root.AddComponent<Ball>();
+            root.AddComponent<Ball>()->SetLightningObject(MakeLightningBoltTemplate());
           }};
 }
 
@@ -63,13 +78,25 @@ engine::Template MakePaddleTemplate() {
             AddImage(root, "art/paddle.svg");
 
             Object* glow = world.CreateObject(PlayerManager::kMagnetParticleName, &root);
-            glow->SetSize({kPaddleSize.x + 16, kPaddleSize.y + 16});
-            AddImage(*glow, "art/paddle.svg", Color::Hex(0x4fd8ff, 0.45f));
+            glow->SetSize({220, 60});
+            AddImage(*glow, "art/effects/magnet_glow.svg");
             glow->SetActive(false);
+
+            // Missile launch points near both ends of the bar.
+            std::vector<Object*> parts;
+            for (float x : {-70.0f, 70.0f}) {
+              Object* part = world.CreateObject("MissilePart", &root);
+              part->SetSize({16, 18});
+              part->SetLocalPosition(Vec2{x, 0});
+              parts.push_back(part);
+            }
+            AddLaser(root);
 
             root.AddComponent<engine::BoxCollider>()->SetSize(kPaddleSize);
             root.AddComponent<engine::KinematicBody>();
-            root.AddComponent<PlayerManager>();
+            auto* paddle = root.AddComponent<PlayerManager>();
+            paddle->SetMissile(MakeMissileTemplate());
+            paddle->SetMissileParts(parts);
           }};
 }
 

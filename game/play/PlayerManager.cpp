@@ -9,7 +9,10 @@
 #include "engine/util/Random.h"
 #include "game/play/Ball.h"
 #include "game/play/BoardFrame.h"
+#include "game/play/Laser.h"
+#include "game/play/PlaySounds.h"
 #include "game/play/PlayerController.h"
+#include "game/progress/PlayerData.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/StageManager.h"
 
@@ -89,8 +92,8 @@ float PlayerManager::Angles(const engine::Object* ball) const {
 }
 
 void PlayerManager::Item_LongItem(int iLong) {
-  // The long-bar reinforcement level adds its seconds once player data exists.
-  itemScaleTime_ = kItemScaleTime;
+  PlayerData* data = PlayerData::GetInstance();
+  itemScaleTime_ = kItemScaleTime + (data ? static_cast<float>(data->LongBarReinforce()) : 0.0f);
   eLong_ = static_cast<ELongItem>(iLong);
 }
 
@@ -100,7 +103,7 @@ engine::Sequence PlayerManager::SizeSequence() {
     if (!stage || stage->MoveAble()) {
       if (isBoosterLong_ && eLong_ != ELongItem::LONG) {
         eLong_ = ELongItem::LONG;
-        // clip: LongBar
+        PlayItemClip(&SoundManager::LongBar);
         itemScaleTime_ = std::numeric_limits<float>::infinity();
       }
       itemScaleTime_ -= GetWorld().GetTime().DeltaTime() * ItemableSpeed();
@@ -151,7 +154,7 @@ engine::Sequence PlayerManager::MissileSequence() {
       if (missileDelay_ < 0) {
         FireVolley();
         missileDelay_ = kMissileDelay;
-        // clip: Item_Missile
+        PlayItemClip(&SoundManager::Item_Missile);
       }
     }
     co_await engine::NextFrame();
@@ -181,6 +184,27 @@ void PlayerManager::FireVolley() {
     missile->SetLocalScale({mapScale_, mapScale_, 1});
     missiles_.emplace_back(missile);
   }
+}
+
+void PlayerManager::SetLaser(Laser* laser) { laser_ = laser; }
+
+Laser* PlayerManager::GetLaser() const {
+  if (!laser_) laser_ = GetObject().GetComponentInChildren<Laser>(true);
+  return laser_.get();
+}
+
+bool PlayerManager::Item_laser() {
+  Laser* laser = GetLaser();
+  if (!laser) return false;
+  laser->GetObject().SetActive(true);
+  laser->Init();
+  return true;
+}
+
+void PlayerManager::StopLaser() {
+  // Only a running shot is stopped: the flag must not spoil the next one.
+  Laser* laser = GetLaser();
+  if (laser && laser->GetObject().ActiveSelf()) laser->SetShotEnable(false);
 }
 
 int PlayerManager::MissileCount() const {
@@ -213,7 +237,7 @@ void PlayerManager::Death() {
   missileAnimation_ = false;
   eLong_ = ELongItem::NONE;
   isMissileFiring_ = false;
-  // The laser joins the paddle with the drop items; it stops here too.
+  StopLaser();
   engine::Object& self = GetObject();
   if (deathParticle_ && self.Parent()) {
     if (engine::Object* effect = GetWorld().Instantiate(deathParticle_, self.Parent()))
@@ -225,12 +249,12 @@ void PlayerManager::Death() {
     blocks->PlayerDeath();
   }
   if (StageManager* stage = StageManager::GetInstance()) stage->SetItemable(false);
-  // clip: PlayerDeath
+  PlayItemClip(&SoundManager::PlayerDeath);
   if (PlayerController* controller = PlayerController::GetInstance()) controller->Init();
 }
 
 void PlayerManager::GameClear() {
-  // The laser joins the paddle with the drop items; it stops here too.
+  StopLaser();
   DestroyMissiles();
 }
 

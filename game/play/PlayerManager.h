@@ -15,6 +15,7 @@ class Object;
 namespace game {
 
 class Ball;
+class Laser;
 
 // The paddle: steers toward the control strip's ratio, gives the bounce
 // angle for a ball that hits it, changes length for the bar items, fires
@@ -37,6 +38,8 @@ class PlayerManager : public Singleton<PlayerManager> {
   // Length item (ELongItem value) for 10 s plus the reinforcement level.
   void Item_LongItem(int iLong);
   void Item_Missile(float itemTime);
+  // Activates the laser child and starts its shot; false without a laser.
+  bool Item_laser();
   void RemoveMissiles(engine::Object* missile);
   void Death();
   void GameClear();
@@ -70,6 +73,9 @@ class PlayerManager : public Singleton<PlayerManager> {
   void SetMissile(engine::Template missile) { missile_ = std::move(missile); }
   void SetMissileParts(const std::vector<engine::Object*>& parts);
   void SetDeathParticle(engine::Template effect) { deathParticle_ = std::move(effect); }
+  // The laser child (found among the children when not set).
+  void SetLaser(Laser* laser);
+  Laser* GetLaser() const;
 
  private:
   engine::Sequence SizeSequence();
@@ -79,6 +85,7 @@ class PlayerManager : public Singleton<PlayerManager> {
   void DestroyMissiles();
   void EnableCollider(bool enabled);
   void ShowPictures(bool shown);
+  void StopLaser();
   float BoardHeight() const;
 
   float parentWidth_ = 0;
@@ -101,6 +108,7 @@ class PlayerManager : public Singleton<PlayerManager> {
   std::vector<engine::Ref<engine::Object>> missileParts_;
   engine::Template missile_;
   engine::Template deathParticle_;
+  mutable engine::Ref<Laser> laser_;
   engine::SequenceId sizeSequence_ = 0;
 };
 

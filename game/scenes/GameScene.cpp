@@ -8,13 +8,19 @@
 #include "engine/render/Graphic.h"
 #include "engine/scene/SceneManager.h"
 #include "game/play/BallManager.h"
+#include "game/play/DropItem.h"
+#include "game/play/ItemTemplates.h"
 #include "game/play/PlayTemplates.h"
+#include "game/play/UseItemButton.h"
 #include "game/scenes/GameSceneFlow.h"
 #include "game/scenes/HudWidgets.h"
 #include "game/stage/BlockContainer.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/BlockTemplates.h"
 #include "game/stage/DataContainer.h"
+#include "game/stage/ObstacleSprites.h"
+#include "game/stage/ObstacleTemplates.h"
+#include "game/stage/ParticleManager.h"
 #include "game/stage/SpriteManager.h"
 #include "game/stage/StageManager.h"
 
@@ -122,9 +128,15 @@ Object* BuildItemBar(World& world, Object* boardHolder) {
   Object* bar = Child(world, boardHolder, "ItemBar", {0, kControlStripHeight + 60}, {420, 100});
   Picture(world, bar, "Plate", "", {0, 0}, {420, 100})->SetColor(Color::Hex(0x0b1030, 0.7f));
   const char* items[] = {"bigball", "lightningball", "fireball", "missile"};
+  const EUseItem kinds[] = {EUseItem::BIGBALL, EUseItem::LIGHTNINGBALL, EUseItem::FIREBALL,
+                            EUseItem::MISSILE};
   for (int i = 0; i < 4; ++i) {
     float x = -150.0f + 100 * i;
-    Picture(world, bar, std::string("Button_") + items[i], "art/ui/button_round.svg", {x, 0}, {84, 84});
+    // A tap spends a stored item, or opens the buy popup when none is left.
+    engine::Image* button =
+        Picture(world, bar, std::string("Button_") + items[i], "art/ui/button_round.svg", {x, 0}, {84, 84});
+    button->SetRaycastTarget(true);
+    button->GetObject().AddComponent<UseItemButton>(kinds[i]);
     Picture(world, bar, std::string("Icon_") + items[i], std::string("art/items/item_") + items[i] + ".svg",
             {x, 0}, {56, 56});
   }
@@ -142,7 +154,13 @@ void BuildGameScene(World& world) {
   Object* managers = world.CreateObject("StageManagers");
   auto* container = managers->AddComponent<BlockContainer>();
   FillStandardBlocks(*container);
-  FillStandardSprites(*managers->AddComponent<SpriteManager>());
+  container->dropItemObject = MakeDropItemTemplate();
+  container->dropGoldObject = MakeDropGoldTemplate();
+  auto* sprites = managers->AddComponent<SpriteManager>();
+  FillStandardSprites(*sprites);
+  FillObstacleSprites(*sprites);
+  FillStandardParticles(*managers->AddComponent<ParticleManager>());
+  FillDropItemSprites(*sprites);
   // A stage started straight from the command line has no loading scene
   // before it to leave the stage data behind.
   if (!DataContainer::GetInstance()) managers->AddComponent<DataContainer>();
@@ -162,11 +180,15 @@ void BuildGameScene(World& world) {
   blockBoard->SetPivot({0.0f, 1.0f});
   board->SetBoard(blockBoard);
   // The top wall, drawn as a faint rail just above the first row.
-  Picture(world, holder, "TopRail", "", {0, kBlockBoardTop + 4}, {750, 6})->SetColor(Color::Hex(0x4fd8ff, 0.35f));
+  Picture(world, holder, "TopRail", "", {0, kBlockBoardTop + 4}, {750, 6})
+      ->SetColor(Color::Hex(0x4fd8ff, 0.35f));
 
   if (Object* strip = CreateControlStrip(world, holder))
     strip->SetLocalPosition(Vec2{0, kControlStripHeight * 0.5f});
   CreatePaddle(world, holder);
+  // The character stands above the top wall, out of the balls' way.
+  CreateStageCharacter(world, holder, {-318, kBlockBoardTop + 6}, 0.4f);
+  CreateItemAbleManager(world, managers, holder);
   CreateTouchArea(world, holder);
   // Over the touch area, so that its buttons get their taps.
   Object* itemBar = BuildItemBar(world, holder);

@@ -7,6 +7,7 @@
 #include "game/stage/BlockContainer.h"
 #include "game/stage/BlockCreater.h"
 #include "game/stage/GameBlock.h"
+#include "game/stage/ObstacleTemplates.h"
 
 namespace game {
 
@@ -37,7 +38,13 @@ engine::Template MakeColumnTemplate() {
 
 void FillStandardBlocks(BlockContainer& container) {
   container.blockList.push_back({EID::NORMAL, MakeBlockTemplate("Block_Normal")});
-  container.blockList.push_back({EID::MOVE, MakeBlockTemplate("Block_Move")});
+  container.blockList.push_back({EID::MOVE, MakeMoveBlockTemplate()});
+  container.blockList.push_back({EID::RELIC, MakeRelicTemplate()});
+  container.blockList.push_back({EID::LIGHT, MakeLightTemplate()});
+  container.blockList.push_back({EID::SPAWNER, MakeSpawnerTemplate()});
+  container.blockList.push_back({EID::BOSS, MakeBossTemplate()});
+  container.blockList.push_back({EID::MOB, MakeMobTemplate()});
+  container.MissionRootingObject = MakeMissionRootingTemplate();
 }
 
 }  // namespace game

@@ -21,8 +21,9 @@ engine::Template MakeBlockTemplate(const std::string& name);
 // top-left corner.
 engine::Template MakeColumnTemplate();
 
-// Registers the templates of the kinds that exist so far: NORMAL, and MOVE
-// as a plain block that keeps its move code.
+// Registers the templates of every board object kind (plain and moving
+// blocks, relic, lamp, spawner, boss, mob) and of the picture that flies
+// to the stage header.
 void FillStandardBlocks(BlockContainer& container);
 
 }  // namespace game

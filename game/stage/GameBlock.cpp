@@ -6,6 +6,7 @@
 #include "engine/util/Random.h"
 #include "game/stage/BlockContainer.h"
 #include "game/stage/BlockManager.h"
+#include "game/stage/ParticleManager.h"
 #include "game/stage/SpriteManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
@@ -36,8 +37,12 @@ void GameBlock::ApplyImage() {
     image->SetPicture(*picture);
 }
 
+void GameBlock::FlashHit() {
+  if (engine::Animator* flash = lightingAnimator.get()) flash->SetTrigger("Action");
+}
+
 void GameBlock::Damaged(bool isFire) {
-  // Hit flash: the block's animation controller arrives with the effects.
+  FlashHit();
   if (property.color == EColor::BARRICADE) {
     // clip: Barricade
     return;
@@ -62,6 +67,7 @@ void GameBlock::Damaged(bool isFire) {
 }
 
 void GameBlock::BigBallDamaged(bool /*isFire*/) {
+  FlashHit();
   if (property.color == EColor::BARRICADE) {
     // clip: Barricade
     return;
@@ -105,7 +111,7 @@ void GameBlock::Break(bool bigBall) {
     else
       DropRoll();
   }
-  // Burst effect: the particle registry arrives with the effects.
+  CreateBurstEffect(property.ID, property.color, GetBlockCenter());
   GetWorld().Destroy(&GetObject());
   // clip: Block_Hard when the colour is above BROWN, else Block_Normal
 }

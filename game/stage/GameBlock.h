@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -52,6 +53,9 @@ class GameBlock : public engine::Component {
   void SetImage(engine::Image* img) { image = img; }
   engine::Image* GetImage() const { return image.get(); }
   void SetImageCenter(engine::Object* center) { imageCenter = center; }
+  // The hit flash: trigger "Action" on every hit. Optional.
+  void SetLightingAnimator(engine::Animator* animator) { lightingAnimator = animator; }
+  engine::Animator* LightingAnimator() const { return lightingAnimator.get(); }
 
  protected:
   void Awake() override;
@@ -65,9 +69,12 @@ class GameBlock : public engine::Component {
   void BigBallDropRoll();
   void DropItemAtCenter();
   void DropCoins(int count);
+  // Fires "Action" on the hit flash when there is one.
+  void FlashHit();
 
   engine::Ref<engine::Image> image;
   engine::Ref<engine::Object> imageCenter;
+  engine::Ref<engine::Animator> lightingAnimator;
   int moveProperty = 0;
   int returnScore = 0;  // 100 per hit point removed
   BlockProperty property;

@@ -1,5 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the Paddle Nova SVG art (hand-tuned shapes, nanosvg-safe subset)."""
+"""Writes the Paddle Nova SVG art (hand-tuned shapes, nanosvg-safe subset).
+
+  python3 tools/art/generate_art.py [OUTDIR]      (default content/art)
+
+The boss and character part boxes (BOSS_PARTS, CHAR_PARTS) are what the game places the parts by;
+tools/art/mock_board.py lays them out, with a mock board, for tools/art/compose.cpp to render.
+"""
 import math, os, sys
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "art")
@@ -375,13 +381,14 @@ def mini_block(x, y, w, h, base, moving=False):
     s += rect(x + 5, y + 3.5, w - 10, (h - 5) * 0.4, 3, 'url(#gloss)')
     return s
 
-def mission(kind):
+def mission_parts(kind):
+    """The mission icon as (defs, shapes, comment); the board's mob reuses the mob icon."""
     defs = lin('gloss', [(0, '#ffffff', 0.7), (100, '#ffffff', 0.05)])
     if kind == 1:
         base = '#e8302f'
         defs += lin('mb', [(0, light(base, 0.35)), (50, base), (100, dark(base, 0.25))])
         s = mini_block(4, 18, 56, 28, base)
-        return doc(64, 64, defs, s, 'mission: normal blocks')
+        return (defs, s, 'mission: normal blocks')
     if kind == 2:
         base = '#2361e3'
         defs += lin('mb', [(0, light(base, 0.35)), (50, base), (100, dark(base, 0.25))])
@@ -391,7 +398,7 @@ def mission(kind):
         s += path(d, 'none', stroke(dark(base, 0.55), 6, ' opacity="0.55"'))
         s += path(d, 'none', stroke('#ffffff', 3.4))
         s += path('M29 32 H43', 'none', ' stroke="#ffffff" stroke-width="2.6" stroke-dasharray="3.5 3" opacity="0.85"')
-        return doc(64, 64, defs, s, 'mission: moving blocks')
+        return (defs, s, 'mission: moving blocks')
     if kind == 3:
         defs += rad('aura', [(0, '#5ff0d0', 0.45), (100, '#5ff0d0', 0)])
         s = circle(32, 32, 31, 'url(#aura)')
@@ -406,7 +413,7 @@ def mission(kind):
         s += '  <polygon points="14,24 22,13 42,13 50,24 32,55" fill="none" stroke="#06332f" stroke-width="2" stroke-linejoin="round"/>\n'
         s += path('M48 6 L49.6 10.4 L54 12 L49.6 13.6 L48 18 L46.4 13.6 L42 12 L46.4 10.4 Z', '#ffffff')
         s += path('M13 40 L14 43 L17 44 L14 45 L13 48 L12 45 L9 44 L12 43 Z', '#ffffff', ' opacity="0.8"')
-        return doc(64, 64, defs, s, 'mission: relics')
+        return (defs, s, 'mission: relics')
     if kind == 4:
         defs += rad('halo', [(0, '#fff3a0', 0.8), (45, '#ffd84a', 0.35), (100, '#ffd84a', 0)])
         defs += rad('bulb', [(0, '#ffffff'), (35, '#fff2a0'), (100, '#f5b400')], cx='40%', cy='35%', r='70%')
@@ -423,7 +430,7 @@ def mission(kind):
         s += path('M24 44 H40 M24 48 H40', 'none', ' stroke="#3c424c" stroke-width="1.4"')
         s += path('M28 52 H36 L34 56 H30 Z', '#3c424c')
         s += ellipse(25, 17, 4, 2.6, '#ffffff', ' opacity="0.85" transform="rotate(-35 25 17)"')
-        return doc(64, 64, defs, s, 'mission: lamps')
+        return (defs, s, 'mission: lamps')
     if kind == 5:
         defs += lin('stone', [(0, '#8a7bb0'), (100, '#3b2f5c')])
         defs += rad('void', [(0, '#0d0020'), (45, '#4a139a'), (80, '#b04cff'), (100, '#e6a6ff')], r='50%')
@@ -435,7 +442,7 @@ def mission(kind):
         s += circle(32, 32, 4.5, '#05000f')
         for (x, y) in ((9, 16), (56, 22), (12, 48), (52, 50)):
             s += rect(x - 2.5, y - 2.5, 5, 5, 1, '#2a2147', ' transform="rotate(45 %d %d)"' % (x, y))
-        return doc(64, 64, defs, s, 'mission: mob spawners (a portal)')
+        return (defs, s, 'mission: mob spawners (a portal)')
     if kind == 6:
         defs += rad('face', [(0, '#ff6a5c'), (55, '#c8202e'), (100, '#6e0a22')], cx='45%', cy='38%', r='70%')
         defs += lin('horn', [(0, '#fff6dc'), (100, '#c9ae7a')])
@@ -450,7 +457,7 @@ def mission(kind):
         s += path('M19 45 C25 50 39 50 45 45 L43 52 C37 56 27 56 21 52 Z', '#3c0512')
         s += path('M23 47.5 L25.5 52.5 L28 48.6 Z M36 48.6 L38.5 52.5 L41 47.5 Z', '#fff6dc')
         s += ellipse(23, 20, 5, 2.6, '#ffffff', ' opacity="0.4" transform="rotate(-25 23 20)"')
-        return doc(64, 64, defs, s, 'mission: the boss')
+        return (defs, s, 'mission: the boss')
     if kind == 7:
         defs += lin('slime', [(0, '#b8ff7a'), (55, '#55c83a'), (100, '#2a8a2a')])
         s = ellipse(32, 57, 22, 4, '#000000', ' opacity="0.3"')
@@ -464,12 +471,16 @@ def mission(kind):
         s += circle(42.5, 35, 1, '#ffffff')
         s += path('M27 45 C30 48 34 48 37 45', 'none', stroke('#1d5e1d', 2))
         s += ellipse(22, 23, 5, 2.8, '#ffffff', ' opacity="0.6" transform="rotate(-30 22 23)"')
-        return doc(64, 64, defs, s, 'mission: mobs')
+        return (defs, s, 'mission: mobs')
     raise ValueError(kind)
+
+def mission(kind):
+    return doc(64, 64, *mission_parts(kind))
 
 # ---------------------------------------------------------------- use-items (64 x 64)
 
-def item(name):
+def item_parts(name):
+    """The use-item icon as (defs, shapes, comment), so the drop capsules can reuse it."""
     if name == 'bigball':
         defs = rad('body', [(0, '#ffffff'), (30, '#e6f8ff'), (72, '#69cdf7'), (100, '#2a78c8')], cx='36%', cy='32%', r='70%')
         s = circle(32, 33.5, 19, '#0a1e40', ' opacity="0.45"')
@@ -484,7 +495,7 @@ def item(name):
                 f(tx - sx * 9), f(ty), f(tx), f(ty), f(tx), f(ty - sy * 9))
         s += path(arrows.strip(), 'none', stroke('#0e2a12', 6.5, ' opacity="0.6"'))
         s += path(arrows.strip(), 'none', stroke('#9dff4a', 3.6))
-        return doc(64, 64, defs, s, 'item: big ball')
+        return (defs, s, 'item: big ball')
     if name == 'fireball':
         defs = lin('flame', [(0, '#fff3a0'), (40, '#ffb020'), (100, '#e6320f')], x1='100%', y1='0%', x2='0%', y2='100%')
         defs += rad('core', [(0, '#fffbe0'), (40, '#ffd040'), (80, '#ff6a1a'), (100, '#c2280c')], cx='40%', cy='38%', r='65%')
@@ -493,7 +504,7 @@ def item(name):
         s += path('M18 50 C24 36 32 28 44 18 C42 26 46 28 52 26 C46 34 44 40 32 52 Z', '#fff3a0', ' opacity="0.75"')
         s += circle(24, 42, 15, 'url(#core)', ' stroke="#a3200a" stroke-width="1.6"')
         s += ellipse(19, 36, 5, 3, '#ffffff', ' opacity="0.85" transform="rotate(-35 19 36)"')
-        return doc(64, 64, defs, s, 'item: fire ball')
+        return (defs, s, 'item: fire ball')
     if name == 'lightningball':
         defs = rad('body', [(0, '#ffffff'), (30, '#d8c8ff'), (75, '#7a5cff'), (100, '#3a1fb0')], cx='36%', cy='32%', r='70%')
         defs += rad('aura', [(0, '#9f8cff', 0.55), (100, '#9f8cff', 0)])
@@ -504,7 +515,7 @@ def item(name):
         s += path(bolt, '#3a2400', ' opacity="0.45" transform="translate(1.5 1.5)"')
         s += path(bolt, 'url(#bolt)', ' stroke="#8a4f00" stroke-width="1.8" stroke-linejoin="round"')
         s += path('M6 17 L11 21 L8 24 L13 28 M58 36 L53 40 L56 43 L51 47', 'none', stroke('#e6deff', 2.2))
-        return doc(64, 64, defs, s, 'item: lightning ball')
+        return (defs, s, 'item: lightning ball')
     if name == 'missile':
         defs = lin('hull', [(0, '#ffffff'), (50, '#d2dae6'), (100, '#7b879a')], x1='0%', y1='0%', x2='100%', y2='0%')
         defs += lin('nose', [(0, '#ff8a7a'), (100, '#c41a1a')], x1='0%', y1='0%', x2='100%', y2='0%')
@@ -518,8 +529,11 @@ def item(name):
         s += '  ' + circle(32, 26, 3.6, '#3fd0ff', ' stroke="#1b3a66" stroke-width="1.4"')
         s += '  ' + rect(26, 38, 12, 3, 0, '#d8281e')
         s += '  </g>\n'
-        return doc(64, 64, defs, s, 'item: missile')
+        return (defs, s, 'item: missile')
     raise ValueError(name)
+
+def item(name):
+    return doc(64, 64, *item_parts(name))
 
 # ---------------------------------------------------------------- ui
 
@@ -550,6 +564,755 @@ def button_round():
     s += circle(48, 48, 37, 'none', ' stroke="#0b2c7a" stroke-width="1.5" opacity="0.6"')
     return doc(96, 96, defs, s, 'round button background')
 
+# ---------------------------------------------------------------- play pieces: shared helpers
+
+def poly(pts, fill, extra=''):
+    return '  <polygon points="%s" fill="%s"%s/>\n' % (' '.join('%s,%s' % (f(x), f(y)) for x, y in pts), fill, extra)
+
+def group(transform, body):
+    # nanosvg ignores opacity on groups, so a group only ever carries a transform
+    inner = ''.join('  ' + line + '\n' for line in body.splitlines())
+    return '  <g transform="%s">\n%s  </g>\n' % (transform, inner)
+
+def mirrored(width, body):
+    return group('translate(%s 0) scale(-1 1)' % f(width), body)
+
+def pill_points(x, y, w, h, n=12):
+    r = h / 2.0
+    pts = []
+    for i in range(n + 1):
+        a = math.radians(-90 + 180.0 * i / n)
+        pts.append((x + w - r + r * math.cos(a), y + r + r * math.sin(a)))
+    for i in range(n + 1):
+        a = math.radians(90 + 180.0 * i / n)
+        pts.append((x + r + r * math.cos(a), y + r + r * math.sin(a)))
+    return pts
+
+def clip_convex(subject, clip):
+    # nanosvg has no clip paths: stripes are cut to the capsule shell here instead
+    area = sum(clip[i][0] * clip[i - 1][1] - clip[i - 1][0] * clip[i][1] for i in range(len(clip)))
+    sign = 1 if area < 0 else -1
+
+    def inside(p, a, b):
+        return sign * ((b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])) >= 0
+
+    def meet(p, q, a, b):
+        dx1, dy1 = q[0] - p[0], q[1] - p[1]
+        dx2, dy2 = b[0] - a[0], b[1] - a[1]
+        den = dx1 * dy2 - dy1 * dx2
+        t = ((a[0] - p[0]) * dy2 - (a[1] - p[1]) * dx2) / den
+        return (p[0] + t * dx1, p[1] + t * dy1)
+
+    out = list(subject)
+    for i in range(len(clip)):
+        a, b = clip[i - 1], clip[i]
+        src, out = out, []
+        for j in range(len(src)):
+            p, q = src[j - 1], src[j]
+            if inside(q, a, b):
+                if not inside(p, a, b):
+                    out.append(meet(p, q, a, b))
+                out.append(q)
+            elif inside(p, a, b):
+                out.append(meet(p, q, a, b))
+        if not out:
+            break
+    return out
+
+STUD = [(0, '#ffffff'), (45, '#d4dae3'), (100, '#6d7685')]
+BALL = [(0, '#ffffff'), (30, '#e6f8ff'), (72, '#69cdf7'), (100, '#2a78c8')]
+
+def glossy_ball(cx, cy, r, grad):
+    s = circle(cx, cy + r * 0.09, r * 1.03, '#0a1e40', ' opacity="0.45"')
+    s += circle(cx, cy, r, 'url(#%s)' % grad, ' stroke="#163f7a" stroke-width="%s"' % f(max(1, r * 0.12)))
+    s += ellipse(cx - r * 0.33, cy - r * 0.38, r * 0.38, r * 0.24, '#ffffff',
+                 ' opacity="0.9" transform="rotate(-30 %s %s)"' % (f(cx - r * 0.33), f(cy - r * 0.38)))
+    return s
+
+def outlined(d, ink, w, colour, wi):
+    # a dark under-stroke keeps thin white marks readable on any capsule
+    return path(d, 'none', stroke(ink, w, ' opacity="0.65"')) + path(d, 'none', stroke(colour, wi))
+
+def mini_paddle(x, y, w, h):
+    s = rect(x, y + 1.2, w, h, h / 2, '#0c1530', ' opacity="0.5"')
+    s += rect(x, y, w, h, h / 2, '#1b2b4c')
+    s += rect(x + 1, y + 1, w - 2, h - 2, h / 2 - 1, 'url(#ipad)')
+    cap = min(5.5, w * 0.3)
+    s += path('M%s %s H%s A%s %s 0 0 0 %s %s H%s Z' % (f(x + cap), f(y + 1), f(x + h / 2), f(h / 2 - 1), f(h / 2 - 1),
+                                                        f(x + h / 2), f(y + h - 1), f(x + cap)), 'url(#icap)')
+    s += path('M%s %s H%s A%s %s 0 0 1 %s %s H%s Z' % (f(x + w - cap), f(y + 1), f(x + w - h / 2), f(h / 2 - 1),
+                                                        f(h / 2 - 1), f(x + w - h / 2), f(y + h - 1), f(x + w - cap)),
+              'url(#icap)')
+    s += rect(x + 2.5, y + 1.6, w - 5, h * 0.3, h * 0.15, '#ffffff', ' opacity="0.7"')
+    return s
+
+PADDLE_DEFS = (lambda: lin('ipad', [(0, '#f4fbff'), (45, '#a9c9e8'), (100, '#3b5a86')]) +
+               lin('icap', [(0, '#ffd08a'), (45, '#ff8a2a'), (100, '#c9440f')]))
+
+# ---------------------------------------------------------------- drop capsules (64 x 40)
+
+# One colour family per kind, spread round the wheel; the short bar is the one bad catch and wears
+# hazard stripes instead.
+DROPS = [
+    ('bigball', '#4fc21f'),
+    ('fireball', '#ff7412'),
+    ('lightningball', '#8450f0'),
+    ('missile', '#e0263c'),
+    ('threeball', '#1aa3e8'),
+    ('longbar', '#0f9e62'),
+    ('shortbar', '#ffc21a'),
+    ('festball', '#ffa800'),
+    ('slowball', '#aebcd2'),
+    ('magnet', '#2f4fe0'),
+    ('life', '#ff5c92'),
+    ('laser', '#d636d0'),
+    ('shield', '#14b7b0'),
+]
+CX, CY = 32, 19  # middle of the capsule face
+
+def drop_icon(name):
+    if name in ('bigball', 'fireball', 'lightningball', 'missile'):
+        # the same picture as the use-item button, so a catch and a button read alike
+        defs, s, _ = item_parts(name)
+        if name == 'bigball':
+            s = s.replace('#9dff4a', '#ffffff')  # green arrows would vanish on the green capsule
+        k = 0.58
+        return defs, group('translate(%s %s) scale(%s)' % (f(CX - 32 * k), f(CY - 32 * k), f(k)), s.rstrip('\n'))
+    if name == 'threeball':
+        defs = rad('ib', BALL, cx='36%', cy='32%', r='70%')
+        s = glossy_ball(21.5, 24.5, 8.2, 'ib') + glossy_ball(42.5, 24.5, 8.2, 'ib') + glossy_ball(32, 12.5, 8.2, 'ib')
+        return defs, s
+    if name in ('longbar', 'shortbar'):
+        defs = PADDLE_DEFS()
+        if name == 'longbar':
+            s = mini_paddle(20, 14.5, 24, 9)
+            s += outlined('M16 19 H7.5 M12 14 L7 19 L12 24 M48 19 H56.5 M52 14 L57 19 L52 24', '#06251a', 6.2,
+                          '#ffffff', 3.2)
+        else:
+            s = mini_paddle(26.5, 14.5, 11, 9)
+            s += outlined('M14 19 H22.5 M18.5 14 L23.5 19 L18.5 24 M50 19 H41.5 M45.5 14 L40.5 19 L45.5 24',
+                          '#2a1800', 6.2, '#ffffff', 3.2)
+        return defs, s
+    if name == 'festball':
+        defs = rad('ib', BALL, cx='36%', cy='32%', r='70%')
+        s = outlined('M9 12.5 H24 M6.5 19 H21 M9 25.5 H24', '#4a2600', 6, '#ffffff', 3.2)
+        s += glossy_ball(38, 19, 11, 'ib')
+        s += outlined('M50.5 13.5 L55.5 19 L50.5 24.5', '#4a2600', 5.6, '#ffffff', 2.8)
+        return defs, s
+    if name == 'slowball':
+        defs = rad('shell', [(0, '#ffe0a0'), (50, '#f2a03a'), (100, '#a85a12')], cx='40%', cy='35%', r='70%')
+        defs += lin('foot', [(0, '#e8ff9a'), (100, '#8fcf3a')])
+        s = path('M12 31 C12 24 17 22 22 24 L48 24 C54 24 56 28 56 31 Z', 'url(#foot)',
+                 ' stroke="#2f5a12" stroke-width="1.6" stroke-linejoin="round"')
+        s += path('M16 24 L12 13 M20 23.5 L19 12', 'none', stroke('#2f5a12', 1.8))
+        s += circle(12, 12.5, 2.4, '#2f5a12') + circle(19, 11.5, 2.4, '#2f5a12')
+        s += circle(36, 17, 11, 'url(#shell)', ' stroke="#5a2c06" stroke-width="1.8"')
+        s += path('M36 17.5 A2.5 2.5 0 0 1 40.8 16.6 A5 5 0 0 1 31.6 20.4 A7.5 7.5 0 0 1 42.6 10.4',
+                  'none', stroke('#5a2c06', 1.8))
+        s += ellipse(31, 10.5, 3.2, 1.8, '#ffffff', ' opacity="0.75" transform="rotate(-30 31 10.5)"')
+        return defs, s
+    if name == 'magnet':
+        defs = lin('iron', [(0, '#ff8a7a'), (50, '#e8202a'), (100, '#9a0a14')], x1='0%', y1='0%', x2='100%', y2='0%')
+        defs += lin('tip', [(0, '#ffffff'), (50, '#c8d0dc'), (100, '#6d7685')], x1='0%', y1='0%', x2='100%', y2='0%')
+        u = 'M23.5 6 V18 A8.5 8.5 0 0 0 40.5 18 V6'
+        s = path(u, 'none', ' stroke="#2a0408" stroke-width="11.5" opacity="0.6" transform="translate(0 1.2)"')
+        s += path(u, 'none', ' stroke="#3a060c" stroke-width="11"')
+        s += path(u, 'none', ' stroke="url(#iron)" stroke-width="8"')
+        s += rect(19.5, 4, 8, 6, 1, 'url(#tip)', ' stroke="#3a060c" stroke-width="1.4"')
+        s += rect(36.5, 4, 8, 6, 1, 'url(#tip)', ' stroke="#3a060c" stroke-width="1.4"')
+        s += path('M21.5 14 V18 A10.5 10.5 0 0 0 25 26', 'none', stroke('#ffffff', 1.6, ' opacity="0.6"'))
+        s += outlined('M12 9 Q8.5 14 12 19 M52 9 Q55.5 14 52 19', '#0a1450', 4.6, '#cfe0ff', 2.2)
+        return defs, s
+    if name == 'life':
+        defs = rad('heart', [(0, '#ff9aa6'), (45, '#f2304c'), (100, '#a50f2c')], cx='35%', cy='30%', r='75%')
+        k = 0.84
+        body = path(HEART, '#ffffff', ' stroke="#ffffff" stroke-width="4.4" stroke-linejoin="round"')
+        body += path(HEART, 'url(#heart)', ' stroke="#6c0a1f" stroke-width="1.8" stroke-linejoin="round"')
+        body += ellipse(12.5, 12, 4.6, 3, '#ffffff', ' opacity="0.8" transform="rotate(-35 12.5 12)"')
+        return defs, group('translate(%s %s) scale(%s)' % (f(CX - 20 * k), f(CY - 19.8 * k), f(k)), body.rstrip('\n'))
+    if name == 'laser':
+        defs = lin('ibeam', [(0, '#ff8ae8'), (30, '#ffe0f8'), (50, '#ffffff'), (70, '#ffe0f8'), (100, '#ff8ae8')],
+                   x1='0%', y1='0%', x2='100%', y2='0%')
+        defs += lin('emit', [(0, '#e6ebf2'), (100, '#59616e')])
+        s = rect(24.5, 7, 15, 24, 7.5, '#3a0636', ' opacity="0.6"')
+        s += rect(26, 7, 12, 24, 6, 'url(#ibeam)', ' stroke="#5a0a58" stroke-width="1.6"')
+        s += path('M19 34.5 C19 27 24.5 24.5 32 24.5 C39.5 24.5 45 27 45 34.5 Z', 'url(#emit)',
+                  ' stroke="#2a2f38" stroke-width="1.8" stroke-linejoin="round"')
+        s += rect(27.5, 27, 9, 3.4, 1.7, '#ff5ad8')
+        s += '  <polygon points="%s" fill="#3a0636" opacity="0.55"/>\n' % star_points(32, 8.6, 12, 3, n=4, rot=-90)
+        s += '  <polygon points="%s" fill="#ffffff"/>\n' % star_points(32, 8, 11, 2.4, n=4, rot=-90)
+        s += circle(32, 8, 3.4, '#ffe6fa')
+        return defs, s
+    if name == 'shield':
+        defs = lin('crest', [(0, '#ffffff'), (45, '#d6f7f4'), (100, '#7fbdc0')], x1='0%', y1='0%', x2='100%', y2='100%')
+        defs += lin('core', [(0, '#6ff5e6'), (100, '#0a8a86')])
+        d = 'M32 3.5 L46.5 8 V17.5 C46.5 26 40.5 31.5 32 35 C23.5 31.5 17.5 26 17.5 17.5 V8 Z'
+        s = path(d, '#04302e', ' opacity="0.5" transform="translate(0 1.4)"')
+        s += path(d, 'url(#crest)', ' stroke="#06403d" stroke-width="1.8" stroke-linejoin="round"')
+        s += path('M32 8 L41.5 11 V17.5 C41.5 23.5 37.5 27.5 32 30 C26.5 27.5 22.5 23.5 22.5 17.5 V11 Z', 'url(#core)')
+        s += path('M32 8 V30 M22.5 17 H41.5', 'none', ' stroke="#ffffff" stroke-width="1.6" opacity="0.75"')
+        s += path('M20 9.5 L31 6 V12', 'none', stroke('#ffffff', 1.6, ' opacity="0.8"'))
+        return defs, s
+    raise ValueError(name)
+
+def drop_svg(name, base):
+    hazard = name == 'shortbar'
+    defs = lin('cshell', [(0, light(base, 0.45)), (45, base), (100, dark(base, 0.32))])
+    defs += lin('cgloss', [(0, '#ffffff', 0.8), (100, '#ffffff', 0.05)])
+    defs += rad('cwin', [(0, dark(base, 0.55), 0.6), (70, dark(base, 0.55), 0.25), (100, dark(base, 0.55), 0)])
+    idefs, icon = drop_icon(name)
+    defs += idefs
+    s = rect(2, 4.5, 60, 35, 17.5, '#000000', ' opacity="0.4"')
+    s += rect(1.5, 1.5, 61, 35, 17.5, dark(base, 0.62))
+    s += rect(3.5, 3.5, 57, 31, 15.5, 'url(#cshell)')
+    if hazard:
+        shell = pill_points(3.5, 3.5, 57, 31)
+        for x0 in range(-30, 72, 9):
+            band = [(x0, 40), (x0 + 4.5, 40), (x0 + 4.5 + 22, 0), (x0 + 22, 0)]
+            if 8 < x0 + 11 < 44:
+                continue  # the middle stays plain for the icon
+            cut = clip_convex(band, shell)
+            if len(cut) >= 3:
+                s += poly(cut, '#1c1a17')
+        s += rect(15, 5.5, 34, 27, 9, '#2a2520', ' stroke="#14110d" stroke-width="1.4"')
+    else:
+        s += ellipse(CX, CY, 20, 14.5, 'url(#cwin)')
+    s += rect(8, 4.8, 48, 10.5, 5.25, 'url(#cgloss)')
+    s += icon
+    return doc(64, 40, defs, s, 'drop item capsule: %s' % name)
+
+# ---------------------------------------------------------------- missile, laser, shield
+
+def missile_shot():
+    defs = lin('hull', [(0, '#ffffff'), (50, '#d2dae6'), (100, '#7b879a')], x1='0%', y1='0%', x2='100%', y2='0%')
+    defs += lin('nose', [(0, '#ff8a7a'), (100, '#c41a1a')], x1='0%', y1='0%', x2='100%', y2='0%')
+    defs += lin('fire', [(0, '#fff6b0'), (50, '#ffa21f'), (100, '#ff4a10', 0)])
+    s = path('M5 30 L11 30 L10 40 L8 36 L6 40 Z', 'url(#fire)')
+    s += path('M4.8 22 L0.8 32 L5 30.5 Z M11.2 22 L15.2 32 L11 30.5 Z', '#d8281e',
+              ' stroke="#6a0e0a" stroke-width="1" stroke-linejoin="round"')
+    s += path('M4.6 11 L11.4 11 L11.4 30.5 L4.6 30.5 Z', 'url(#hull)', ' stroke="#3a4150" stroke-width="1.1" stroke-linejoin="round"')
+    s += path('M4.6 11.5 C4.6 6.5 6.4 3 8 0.8 C9.6 3 11.4 6.5 11.4 11.5 Z', 'url(#nose)',
+              ' stroke="#6a0e0a" stroke-width="1.1" stroke-linejoin="round"')
+    s += circle(8, 16.5, 1.9, '#3fd0ff', ' stroke="#1b3a66" stroke-width="0.9"')
+    s += rect(5.2, 25, 5.6, 2, 0, '#d8281e')
+    return doc(16, 40, defs, s, 'missile fired by the paddle, nose up')
+
+LASER = '#ff3fd0'
+
+def laser_beam():
+    defs = lin('beam', [(0, LASER, 0), (16, LASER, 0.3), (32, '#ff6ad8', 0.8), (43, '#ffd0f2'), (50, '#ffffff'),
+                        (57, '#ffd0f2'), (68, '#ff6ad8', 0.8), (84, LASER, 0.3), (100, LASER, 0)],
+                x1='0%', y1='0%', x2='100%', y2='0%')
+    s = rect(0, 0, 24, 512, 0, 'url(#beam)')
+    s += rect(10.8, 0, 2.4, 512, 0, '#ffffff')
+    return doc(24, 512, defs, s, 'laser beam, stretched upward from the paddle; even along its length')
+
+def laser_head():
+    defs = rad('glow', [(0, '#ffffff', 0.95), (25, '#ff8ae4', 0.8), (60, LASER, 0.3), (100, LASER, 0)])
+    s = circle(24, 24, 24, 'url(#glow)')
+    s += '  <polygon points="%s" fill="#ffd6f6" opacity="0.7"/>\n' % star_points(24, 24, 16, 2.4, n=4, rot=-45)
+    s += '  <polygon points="%s" fill="#ffffff"/>\n' % star_points(24, 24, 23, 3, n=4, rot=-90)
+    s += circle(24, 24, 9.5, 'none', ' stroke="#ff9ae8" stroke-width="2" opacity="0.8"')
+    s += circle(24, 24, 5.5, '#ffffff')
+    return doc(48, 48, defs, s, 'head of the laser beam')
+
+def laser_charge():
+    defs = rad('glow', [(0, '#ffffff', 0.9), (30, '#ff8ae4', 0.55), (100, LASER, 0)])
+    s = circle(32, 32, 32, 'url(#glow)')
+    arcs = ''
+    for i in range(12):
+        a0, a1 = math.radians(i * 30), math.radians(i * 30 + 17)
+        arcs += 'M%s %s A25 25 0 0 1 %s %s ' % (f(32 + 25 * math.cos(a0)), f(32 + 25 * math.sin(a0)),
+                                                f(32 + 25 * math.cos(a1)), f(32 + 25 * math.sin(a1)))
+    s += path(arcs.strip(), 'none', ' stroke="#ff7ae0" stroke-width="3" stroke-linecap="round" opacity="0.85"')
+    s += circle(32, 32, 15, 'none', ' stroke="#ffd6f6" stroke-width="2" opacity="0.9"')
+    for i in range(8):
+        a = math.radians(i * 45 + 22.5)
+        s += circle(32 + 20 * math.cos(a), 32 + 20 * math.sin(a), 2.2, '#ffffff', ' opacity="0.9"')
+    s += circle(32, 32, 6.5, '#ffffff')
+    return doc(64, 64, defs, s, 'laser charging on the paddle')
+
+def shield():
+    w, h = 750, 24
+    defs = lin('field', [(0, '#d0fffa', 0.95), (35, '#45e6d6', 0.9), (100, '#087a80', 0.9)])
+    defs += lin('ends', [(0, '#ffffff'), (45, '#bfeee9'), (100, '#3b8a8a')])
+    s = rect(0, 3, w, 20, 10, '#012a2e', ' opacity="0.45"')
+    s += rect(0, 1.5, w, 20, 10, 'url(#field)', ' stroke="#e6fffb" stroke-width="1.5"')
+    zig = 'M12 11.5 ' + ' '.join('L%d %s' % (12 + 9 * i, '6' if i % 2 else '17') for i in range(1, 81))
+    s += path(zig, 'none', ' stroke="#ffffff" stroke-width="1.3" stroke-linejoin="round" opacity="0.3"')
+    s += rect(6, 4, w - 12, 3.5, 1.75, '#ffffff', ' opacity="0.6"')
+    s += rect(4, 10.5, w - 8, 2, 1, '#ffffff', ' opacity="0.5"')
+    for cx in (11, w - 11):
+        s += circle(cx, 11.5, 9, 'url(#ends)', ' stroke="#05464a" stroke-width="1.4"')
+        s += circle(cx, 11.5, 4, '#4ff0e0')
+    return doc(w, h, defs, s, 'shield across the bottom of the board; opens from the middle outward')
+
+# ---------------------------------------------------------------- obstacles (84 x 84: one cell wide, two tall)
+
+def tile_rivets(inset, r):
+    s = ''
+    for cx in (inset, 84 - inset):
+        for cy in (inset, 84 - inset):
+            s += circle(cx, cy + 0.6, r + 0.4, '#000000', ' opacity="0.4"') + circle(cx, cy, r, 'url(#stud)')
+    return s
+
+BULB = 'M32 53 C32 46.5 22 41.5 22 32 A20 20 0 0 1 62 32 C62 41.5 52 46.5 52 53 Z'
+
+def lamp(on):
+    defs = lin('frame', [(0, '#c3cbd6'), (50, '#7a8494'), (100, '#3c434f')])
+    defs += rad('stud', STUD, cx='35%', cy='30%', r='75%')
+    defs += lin('cap', [(0, '#d3d8e0'), (50, '#8c95a3'), (100, '#59616e')], x1='0%', y1='0%', x2='100%', y2='0%')
+    if on:
+        defs += lin('panel', [(0, '#6a5418'), (100, '#2e220a')])
+        defs += rad('halo', [(0, '#fffbe0', 0.95), (35, '#ffe060', 0.7), (100, '#ffb000', 0)])
+        defs += rad('bulb', [(0, '#ffffff'), (40, '#fff4a8'), (100, '#ffc000')], cx='40%', cy='35%', r='70%')
+    else:
+        defs += lin('panel', [(0, '#283052'), (100, '#121630')])
+        defs += rad('bulb', [(0, '#9aa6c6'), (45, '#56628a'), (100, '#262d48')], cx='40%', cy='35%', r='70%')
+    s = rect(2, 4.5, 80, 79, 12, '#000000', ' opacity="0.45"')
+    s += rect(2, 2, 80, 80, 12, 'url(#frame)', ' stroke="#1e232b" stroke-width="1.5"')
+    s += rect(7, 7, 70, 70, 8, 'url(#panel)')
+    s += rect(7, 7, 70, 70, 8, 'none', ' stroke="#0c0e16" stroke-width="1.5" opacity="0.8"')
+    if on:
+        s += circle(42, 34, 35, 'url(#halo)')
+        rays = ' '.join('M%s %s L%s %s' % (f(42 + 25 * math.cos(a)), f(33 + 25 * math.sin(a)),
+                                           f(42 + 32 * math.cos(a)), f(33 + 32 * math.sin(a)))
+                        for a in [math.radians(d) for d in (-180, -150, -120, -90, -60, -30, 0)])
+        s += path(rays, 'none', stroke('#fff1a0', 3.6))
+    s += path(BULB, 'url(#bulb)', ' stroke="%s" stroke-width="2" stroke-linejoin="round"' % ('#b37a00' if on else '#0d1020'))
+    fil = 'M36 51 L38.5 37 L42 42 L45.5 37 L48 51'
+    if on:
+        s += path(fil, 'none', stroke('#ff8a00', 2.2))
+        s += path(fil, 'none', stroke('#ffffff', 0.9))
+    else:
+        s += path(fil, 'none', stroke('#151a2c', 2))
+    s += rect(31.5, 53, 21, 13, 3, 'url(#cap)', ' stroke="#2c3139" stroke-width="1.4"')
+    s += path('M32 57.5 H52 M32 61.5 H52', 'none', ' stroke="#2c3139" stroke-width="1.4"')
+    s += path('M36 66 H48 L45.5 71 H38.5 Z', '#2c3139')
+    s += ellipse(33.5, 24, 5, 3.2, '#ffffff', ' opacity="%s" transform="rotate(-35 33.5 24)"' % ('0.9' if on else '0.35'))
+    s += tile_rivets(11.5, 2.4)
+    return doc(84, 84, defs, s, 'lamp, %s' % ('switched on' if on else 'switched off'))
+
+def relic():
+    defs = lin('stone', [(0, '#e8cc92'), (50, '#bf9a5e'), (100, '#7c5c30')])
+    defs += lin('carve', [(0, '#6e5028'), (100, '#a88450')])
+    defs += rad('socket', [(0, '#1d3f3a'), (70, '#2e5a4e'), (100, '#6e5028')])
+    defs += rad('aura', [(0, '#7ff8e0', 0.7), (100, '#5ff0d0', 0)])
+    s = rect(2, 4.5, 80, 79, 10, '#000000', ' opacity="0.45"')
+    s += rect(2, 2, 80, 80, 10, 'url(#stone)', ' stroke="#3e2a12" stroke-width="1.8"')
+    s += rect(5, 5, 74, 5, 2.5, '#ffffff', ' opacity="0.3"')
+    # carved border with corner glyphs
+    s += rect(9.5, 9.5, 65, 65, 6, 'none', ' stroke="#fff2cf" stroke-width="1.3" opacity="0.5" transform="translate(0.8 0.8)"')
+    s += rect(9.5, 9.5, 65, 65, 6, 'none', ' stroke="#5a3e1a" stroke-width="2.2"')
+    glyph = 'M14 22 V14 H22 M18 18 L22 22'
+    for tr in ('', 'translate(84 0) scale(-1 1)', 'translate(0 84) scale(1 -1)', 'translate(84 84) scale(-1 -1)'):
+        extra = ' transform="%s"' % tr if tr else ''
+        s += path(glyph, 'none', stroke('#5a3e1a', 2.2, extra))
+    s += circle(42, 43, 27, 'url(#aura)')
+    s += circle(42, 43, 22, 'url(#socket)', ' stroke="#4a3416" stroke-width="2"')
+    k = 0.82
+    gem = ''
+    gem += '<polygon points="14,24 22,13 42,13 50,24 32,55" fill="#0d5e57"/>\n'
+    gem += '<polygon points="16,24 48,24 32,53" fill="#1fb7a2"/>\n'
+    gem += '<polygon points="16,24 26,24 32,53" fill="#36d8c0"/>\n'
+    gem += '<polygon points="38,24 48,24 32,53" fill="#138f80"/>\n'
+    gem += '<polygon points="23,14.5 41,14.5 48,23 16,23" fill="#6ff5df"/>\n'
+    gem += '<polygon points="23,14.5 30,14.5 27,23 16,23" fill="#b8fff2"/>\n'
+    gem += '<polygon points="34,14.5 41,14.5 48,23 37,23" fill="#3fd6c0"/>\n'
+    gem += '<polygon points="14,24 22,13 42,13 50,24 32,55" fill="none" stroke="#06332f" stroke-width="2.4" stroke-linejoin="round"/>'
+    s += group('translate(%s %s) scale(%s)' % (f(42 - 32 * k), f(43 - 34 * k), f(k)), gem)
+    s += path('M60 14 L61.6 18.4 L66 20 L61.6 21.6 L60 26 L58.4 21.6 L54 20 L58.4 18.4 Z', '#ffffff')
+    s += path('M23 58 L24 61 L27 62 L24 63 L23 66 L22 63 L19 62 L22 61 Z', '#ffffff', ' opacity="0.85"')
+    return doc(84, 84, defs, s, 'relic: a gem set in a carved stone')
+
+def spawner():
+    defs = lin('stone', [(0, '#8c7cc0'), (50, '#5a4a8a'), (100, '#2e2450')])
+    defs += lin('ring', [(0, '#b9a8e8'), (100, '#3b2f5c')])
+    defs += rad('void', [(0, '#0d0020'), (40, '#3a0f80'), (78, '#a040f0'), (100, '#e6a6ff')], r='50%')
+    s = rect(2, 4.5, 80, 79, 14, '#000000', ' opacity="0.45"')
+    s += rect(2, 2, 80, 80, 14, 'url(#stone)', ' stroke="#150f28" stroke-width="1.8"')
+    s += rect(6, 5, 72, 5, 2.5, '#ffffff', ' opacity="0.25"')
+    s += circle(42, 43, 33, '#000000', ' opacity="0.3"')
+    s += circle(42, 42, 33, 'url(#ring)', ' stroke="#150f28" stroke-width="2"')
+    s += circle(42, 42, 26, 'url(#void)')
+    s += path('M42 20 A21 21 0 0 1 63 40 M42 64 A21 21 0 0 1 21 44 M27 27 A16 16 0 0 1 51 26 '
+              'M57 57 A16 16 0 0 1 33 58', 'none', stroke('#f3d0ff', 2.6, ' opacity="0.75"'))
+    s += circle(42, 42, 6, '#05000f')
+    for (x, y) in ((42, 11.5), (72.5, 42), (42, 72.5), (11.5, 42)):
+        s += rect(x - 3.2, y - 3.2, 6.4, 6.4, 1.2, '#ff7af0', ' stroke="#3a0a40" stroke-width="1.2" transform="rotate(45 %s %s)"' % (f(x), f(y)))
+    return doc(84, 84, defs, s, 'mob spawner: a portal in a stone frame')
+
+def mob():
+    defs, body, _ = mission_parts(7)
+    k = 56 / 64.0
+    return doc(56, 56, defs, group('scale(%s)' % f(k), body.rstrip('\n')), 'mob: a small slime; reference point top left')
+
+# ---------------------------------------------------------------- effects
+
+def lightning_bolt():
+    xs = [16, 22, 11, 24, 9, 21, 12, 25, 8, 20, 13, 23, 10, 22, 11, 19, 16]
+    d = 'M' + ' L'.join('%d %d' % (x, 16 * i) for i, x in enumerate(xs))
+    forks = 'M24 48 L29 58 M9 96 L3 108 M25 112 L30 121 M10 192 L4 200'
+    defs = ''
+    s = path(d + ' ' + forks, 'none', stroke('#8a6bff', 13, ' opacity="0.42"'))
+    s += path(d + ' ' + forks, 'none', stroke('#c8b6ff', 6, ' opacity="0.85"'))
+    s += path(d, 'none', stroke('#fff4b0', 3.4))
+    s += path(d + ' ' + forks, 'none', stroke('#ffffff', 1.6))
+    return doc(32, 256, defs, s, 'lightning strike, top to bottom; stretched between ball and block')
+
+def magnet_glow():
+    defs = rad('glow', [(0, '#7aa8ff', 0.6), (60, '#4a78ff', 0.3), (100, '#4a78ff', 0)])
+    s = ellipse(110, 30, 110, 30, 'url(#glow)')
+    arcs = ('M20 40 C12 22 26 8 48 10 M32 38 C28 26 36 19 50 20 '
+            'M200 40 C208 22 194 8 172 10 M188 38 C192 26 184 19 170 20')
+    s += path(arcs, 'none', ' stroke="#d4e2ff" stroke-width="2.6" stroke-linecap="round" stroke-dasharray="6 5" opacity="0.85"')
+    for x, y, r in ((60, 8, 2.4), (160, 8, 2.4), (110, 5, 2), (84, 12, 1.6), (136, 12, 1.6)):
+        s += circle(x, y, r, '#ffffff', ' opacity="0.85"')
+    return doc(220, 60, defs, s, 'magnet field round the paddle (the paddle sits in the middle)')
+
+def flame():
+    # Tongues hook the same way round, so the fire seems to spin; the middle is left open, so the
+    # ring works drawn under the ball or over it.
+    defs = rad('glow', [(0, '#ff9a2a', 0), (50, '#ff9a2a', 0), (68, '#ff7a10', 0.55), (100, '#ff4a10', 0)])
+    s = circle(24, 24, 24, 'url(#glow)')
+
+    def tongues(n, r0, lengths, spread, turn, curl, fill):
+        out = ''
+        for i in range(n):
+            a = math.radians(turn + i * 360.0 / n)
+            r1 = lengths[i % len(lengths)]
+            p = lambda r, b: (24 + r * math.cos(b), 24 + r * math.sin(b))
+            b1, b2 = p(r0, a - spread), p(r0, a + spread)
+            tip = p(r1, a + curl)
+            c1 = p(r0 + (r1 - r0) * 0.55, a - spread * 0.7 + curl * 0.2)
+            c2 = p(r0 + (r1 - r0) * 0.5, a + spread * 1.25 + curl * 0.55)
+            out += path('M%s %s Q%s %s %s %s Q%s %s %s %s Z' % (f(b1[0]), f(b1[1]), f(c1[0]), f(c1[1]), f(tip[0]),
+                                                              f(tip[1]), f(c2[0]), f(c2[1]), f(b2[0]), f(b2[1])), fill)
+        return out
+    s += tongues(8, 12, (23.8, 20.5, 22.5, 19.5), math.radians(26), -90, math.radians(26), '#e8320f')
+    s += tongues(8, 12, (20.5, 18, 19.5, 17.5), math.radians(22), -68, math.radians(24), '#ff8a14')
+    s += tongues(8, 12, (17.5, 16, 17, 15.5), math.radians(18), -46, math.radians(20), '#ffd040')
+    return doc(48, 48, defs, s, 'fire round the fire ball (the ball fills the open middle, two thirds of this size)')
+
+def spark():
+    defs = rad('g', [(0, '#ffffff'), (35, '#ffffff', 0.7), (100, '#ffffff', 0)])
+    s = circle(8, 8, 8, 'url(#g)')
+    s += '  <polygon points="%s" fill="#ffffff"/>\n' % star_points(8, 8, 7.8, 1.5, n=4, rot=-90)
+    s += circle(8, 8, 2.6, '#ffffff')
+    return doc(16, 16, defs, s, 'spark of a burst: white, tinted to the colour of what broke')
+
+def wall_spark():
+    defs = rad('g', [(0, '#ffffff', 0.95), (40, '#bff4ff', 0.5), (100, '#7fe4ff', 0)])
+    s = circle(16, 16, 16, 'url(#g)')
+    rays = ''
+    for i in range(10):
+        a = math.radians(i * 36 + 8)
+        r1 = 15 if i % 2 == 0 else 10.5
+        rays += 'M%s %s L%s %s ' % (f(16 + 5 * math.cos(a)), f(16 + 5 * math.sin(a)),
+                                    f(16 + r1 * math.cos(a)), f(16 + r1 * math.sin(a)))
+    s += path(rays.strip(), 'none', stroke('#e6fbff', 2.2))
+    s += circle(16, 16, 4.2, '#ffffff')
+    return doc(32, 32, defs, s, 'spark where the ball meets a wall')
+
+def puff():
+    defs = rad('g', [(0, '#ffffff', 0.95), (60, '#ffffff', 0.6), (100, '#ffffff', 0)])
+    s = ''
+    for cx, cy, r in ((16, 18, 11), (10, 13, 7.5), (22, 12, 8), (9, 21, 6.5), (23, 21, 7)):
+        s += circle(cx, cy, r, 'url(#g)')
+    return doc(32, 32, defs, s, 'puff of smoke for a defeat: white, tinted where it is used')
+
+def ring():
+    s = circle(32, 32, 28, 'none', ' stroke="#ffffff" stroke-width="5" opacity="0.9"')
+    s += circle(32, 32, 22, 'none', ' stroke="#ffffff" stroke-width="2" opacity="0.45"')
+    s += circle(32, 32, 30.5, 'none', ' stroke="#ffffff" stroke-width="1.5" opacity="0.35"')
+    return doc(64, 64, '', s, 'shock ring for bursts: white, grows and fades')
+
+# ---------------------------------------------------------------- boss (parts of one 252 x 252 frame)
+
+# Each part is drawn in the shared frame and saved with its own box: where it sits and the point it
+# turns about when the skeleton moves it. Drawn back to front in this order.
+BOSS_FRAME = 252
+BOSS_PARTS = [
+    # name, box (x, y, w, h) in the frame, pivot in the frame
+    ('boss_arm_l', (0, 116, 88, 128), (76, 134)),
+    ('boss_arm_r', (164, 116, 88, 128), (176, 134)),
+    ('boss_body', (38, 106, 176, 146), (126, 240)),
+    ('boss_horn_l', (22, 0, 86, 70), (94, 52)),
+    ('boss_horn_r', (144, 0, 86, 70), (158, 52)),
+    ('boss_head', (30, 28, 192, 124), (126, 140)),
+]
+
+SKIN = [(0, '#ff6a5c'), (55, '#c8202e'), (100, '#6e0a22')]
+INK = '#3c0512'
+
+def boss_defs():
+    d = rad('skin', SKIN, cx='45%', cy='35%', r='70%')
+    d += lin('limb', [(0, '#ff5a4c'), (55, '#b81a2a'), (100, '#640a1e')], x1='0%', y1='0%', x2='100%', y2='100%')
+    d += lin('hide', [(0, '#e0323a'), (60, '#9a1226'), (100, '#5a0818')])
+    d += lin('belly', [(0, '#ffd0a0'), (100, '#e07848')])
+    d += lin('horn', [(0, '#fff6dc'), (100, '#b89a62')])
+    d += rad('eye', [(0, '#ffffff'), (30, '#fff59a'), (100, '#ffb000')], cx='40%', cy='35%', r='70%')
+    d += lin('claw', [(0, '#4a2a30'), (100, '#140408')])
+    d += lin('band', [(0, '#ffe27a'), (100, '#c07800')])
+    return d
+
+def boss_arm():
+    s = path('M84 120 C54 117 18 138 12 166 C9 182 12 196 15 207 L44 207 C42 196 40 186 42 174 '
+             'C45 160 62 150 86 148 Z', 'url(#limb)', ' stroke="%s" stroke-width="2.4" stroke-linejoin="round"' % INK)
+    s += path('M66 124 C44 128 26 142 20 164', 'none', stroke('#ff9a8a', 3.2, ' opacity="0.65"'))
+    s += path('M30 158 C34 150 42 146 50 146', 'none', stroke(INK, 2, ' opacity="0.5"'))
+    s += rect(14, 196, 32, 11, 4, 'url(#band)', ' stroke="%s" stroke-width="1.8" transform="rotate(5 30 201)"' % INK)
+    s += circle(29, 219, 15, 'url(#skin)', ' stroke="%s" stroke-width="2.4"' % INK)
+    for x, y, r in ((16, 228, -20), (27, 233, 0), (39, 230, 20)):
+        s += path('M%s %s L%s %s L%s %s Z' % (f(x - 4.5), f(y - 3), f(x + 4.5), f(y - 3), f(x), f(y + 9)),
+                  'url(#claw)', ' stroke="#0a0204" stroke-width="1" stroke-linejoin="round" transform="rotate(%d %s %s)"' % (r, f(x), f(y)))
+    s += ellipse(24, 213, 5, 3, '#ffffff', ' opacity="0.45" transform="rotate(-30 24 213)"')
+    return s
+
+def boss_body():
+    s = path('M76 122 C100 109 152 109 176 122 C196 134 202 168 198 204 C194 230 178 240 126 240 '
+             'C74 240 58 230 54 204 C50 168 56 134 76 122 Z', 'url(#hide)',
+             ' stroke="%s" stroke-width="2.6" stroke-linejoin="round"' % INK)
+    s += ellipse(126, 186, 43, 42, 'url(#belly)', ' stroke="#7a2a18" stroke-width="2"')
+    s += path('M92 172 Q126 182 160 172 M90 192 Q126 202 162 192 M97 212 Q126 220 155 212', 'none',
+              ' stroke="#b0502e" stroke-width="2.2" stroke-linecap="round" opacity="0.8"')
+    s += path('M72 128 C86 118 106 115 126 115', 'none', stroke('#ff8a7a', 3.5, ' opacity="0.6"'))
+    for x in (96, 156):
+        s += ellipse(x, 240, 24, 9, 'url(#limb)', ' stroke="%s" stroke-width="2.4"' % INK)
+        for dx in (-14, -2, 10):
+            s += path('M%s 244 L%s 250 L%s 244 Z' % (f(x + dx), f(x + dx + 2.5), f(x + dx + 5)), '#f6ead0',
+                      ' stroke="#0a0204" stroke-width="0.8" stroke-linejoin="round"')
+    for x, sgn in ((78, -1), (174, 1)):
+        s += path('M%s 122 L%s 108 L%s 126 Z' % (f(x - 8 * sgn), f(x + 6 * sgn), f(x + 10 * sgn)), 'url(#horn)',
+                  ' stroke="#5a3d17" stroke-width="1.6" stroke-linejoin="round"')
+    return s
+
+def boss_horn():
+    d = 'M86 62 C62 56 36 40 30 4 C50 22 72 30 106 40 Z'
+    s = path(d, 'url(#horn)', ' stroke="#5a3d17" stroke-width="2.4" stroke-linejoin="round"')
+    s += path('M44 28 C50 26 54 22 55 18 M56 40 C63 38 68 33 68 28 M70 50 C78 48 82 42 83 36', 'none',
+              stroke('#a88650', 2.4, ' opacity="0.9"'))
+    s += path('M34 10 C40 24 52 32 70 40', 'none', stroke('#ffffff', 2.2, ' opacity="0.55"'))
+    return s
+
+def boss_head():
+    s = ''
+    for sgn in (-1, 1):
+        ear = 'M64 84 L32 66 L60 110 Z' if sgn < 0 else 'M188 84 L220 66 L192 110 Z'
+        s += path(ear, 'url(#limb)', ' stroke="%s" stroke-width="2.4" stroke-linejoin="round"' % INK)
+    s += path('M126 32 C172 32 198 60 198 96 C198 128 172 148 126 148 C80 148 54 128 54 96 C54 60 80 32 126 32 Z',
+              'url(#skin)', ' stroke="%s" stroke-width="2.8"' % INK)
+    s += ellipse(104, 50, 20, 8, '#ffffff', ' opacity="0.35" transform="rotate(-12 104 50)"')
+    s += path('M76 76 L112 90 L110 102 L82 94 Z M176 76 L140 90 L142 102 L170 94 Z', 'url(#eye)',
+              ' stroke="%s" stroke-width="2.4" stroke-linejoin="round"' % INK)
+    s += path('M98 89 L101 100 M154 89 L151 100', 'none', stroke('#2a0208', 4))
+    s += path('M70 70 L116 88 M182 70 L136 88', 'none', stroke(INK, 7))
+    s += path('M118 108 L121 114 M134 108 L131 114', 'none', stroke(INK, 3))
+    s += path('M84 118 C100 132 152 132 168 118 L162 136 C146 148 106 148 90 136 Z', INK)
+    s += path('M94 122 L99 134 L104 125.5 Z M148 125.5 L153 134 L158 122 Z', '#fff6dc',
+              ' stroke="#5a3d17" stroke-width="0.8" stroke-linejoin="round"')
+    s += path('M112 140 L116 134 L120 140.5 Z M132 140.5 L136 134 L140 140 Z', '#fff6dc')
+    return s
+
+def boss_eyes_dead():
+    s = path('M76 76 L112 90 L110 102 L82 94 Z M176 76 L140 90 L142 102 L170 94 Z', '#6a0a1a',
+             ' stroke="%s" stroke-width="2.4" stroke-linejoin="round"' % INK)
+    x = 'M86 80 L102 98 M102 80 L86 98 M150 80 L166 98 M166 80 L150 98'
+    s += path(x, 'none', stroke(INK, 6.5))
+    s += path(x, 'none', stroke('#ffd84a', 2.6))
+    return s
+
+def boss_part_shapes(name):
+    if name == 'boss_arm_l':
+        return boss_arm()
+    if name == 'boss_arm_r':
+        return mirrored(BOSS_FRAME, boss_arm().rstrip('\n'))
+    if name == 'boss_body':
+        return boss_body()
+    if name == 'boss_horn_l':
+        return boss_horn()
+    if name == 'boss_horn_r':
+        return mirrored(BOSS_FRAME, boss_horn().rstrip('\n'))
+    if name == 'boss_head':
+        return boss_head()
+    raise ValueError(name)
+
+def part_svg(box, pivot, shapes, defs, comment, frame):
+    x, y, w, h = box
+    body = group('translate(%s %s)' % (f(-x), f(-y)), shapes.rstrip('\n'))
+    note = '%s; sits at (%s, %s) in the %s frame, turns about (%s, %s) of it' % (
+        comment, f(x), f(y), frame, f(pivot[0]), f(pivot[1]))
+    return doc(w, h, defs, body, note)
+
+def boss():
+    for name, box, pivot in BOSS_PARTS:
+        write('boss/%s.svg' % name, part_svg(box, pivot, boss_part_shapes(name), boss_defs(),
+                                             'boss part %s' % name[5:], '252 x 252 boss'))
+    # drawn over the head on the final hit
+    head_box = dict((n, b) for n, b, _ in BOSS_PARTS)['boss_head']
+    write('boss/boss_eyes_dead.svg', part_svg(head_box, (126, 140), boss_eyes_dead(), '',
+                                              'boss overlay: eyes on defeat, same box as the head', '252 x 252 boss'))
+    write('boss/healthbar_frame.svg', healthbar_frame())
+    write('boss/healthbar_fill.svg', healthbar_fill())
+
+def healthbar_frame():
+    defs = lin('frame', [(0, '#8a4a58'), (45, '#4a1622'), (100, '#24070e')])
+    defs += lin('track', [(0, '#0a0205'), (100, '#2a0a12')])
+    s = rect(0.5, 0.5, 199, 19, 9.5, 'url(#frame)', ' stroke="#14030a" stroke-width="1"')
+    s += rect(3, 3, 194, 14, 7, 'url(#track)')
+    s += rect(8, 1.3, 184, 1.4, 0.7, '#ffffff', ' opacity="0.35"')
+    return doc(200, 20, defs, s, 'boss health bar frame; the fill sits on top inside the 3-unit border')
+
+def healthbar_fill():
+    defs = lin('bar', [(0, '#ffb08a'), (35, '#ff3a2a'), (100, '#a0001a')])
+    defs += lin('gloss', [(0, '#ffffff', 0.7), (100, '#ffffff', 0)])
+    s = rect(3, 3, 194, 14, 7, 'url(#bar)')
+    s += rect(7, 4, 186, 5, 2.5, 'url(#gloss)')
+    s += rect(6, 13.5, 188, 2, 1, '#5a0010', ' opacity="0.45"')
+    return doc(200, 20, defs, s, 'boss health bar fill, cropped from the right as the boss is hurt')
+
+# ---------------------------------------------------------------- character (parts of one 200 x 240 frame)
+
+CHAR_FRAME = '200 x 240 character'
+CHAR_PARTS = [
+    ('arm_l', (22, 132, 58, 78), (70, 146)),
+    ('arm_r', (120, 132, 58, 78), (130, 146)),
+    ('body', (54, 124, 92, 116), (100, 236)),
+    ('head', (24, 0, 152, 150), (100, 140)),
+]
+# face overlays share the head's box, so they are placed exactly where the head is
+CHAR_FACE = ['eyes_open', 'eyes_closed', 'eyes_happy', 'eyes_dizzy',
+             'mouth_idle', 'mouth_clear', 'mouth_fail', 'mouth_shock']
+
+SUIT = '#2f6fe0'
+
+def char_defs():
+    d = lin('suit', [(0, '#6fa8ff'), (50, SUIT), (100, '#173a8a')])
+    d += lin('trim', [(0, '#ffd08a'), (45, '#ff8a2a'), (100, '#c9440f')])
+    d += rad('face', [(0, '#fff0e0'), (60, '#ffd2ad'), (100, '#e8a67a')], cx='45%', cy='40%', r='65%')
+    d += rad('helmet', [(0, '#ffffff'), (55, '#dfe8f4'), (100, '#8fa2bf')], cx='40%', cy='30%', r='75%')
+    d += rad('bulb', [(0, '#fffbe0'), (45, '#ffc040'), (100, '#ff6a00')], cx='40%', cy='35%', r='70%')
+    d += lin('glove', [(0, '#ffffff'), (100, '#b8c4d6')])
+    d += lin('gold', [(0, '#fff6b0'), (50, '#ffd524'), (100, '#e08a00')])
+    return d
+
+CH_INK = '#1b2b4c'
+
+def char_arm():
+    s = path('M76 138 C62 140 50 150 44 166 C40 178 38 188 40 194 L56 196 C56 186 58 178 62 170 '
+             'C66 162 72 158 80 156 Z', 'url(#suit)', ' stroke="%s" stroke-width="2.2" stroke-linejoin="round"' % CH_INK)
+    s += rect(35, 188, 24, 8, 4, 'url(#trim)', ' stroke="%s" stroke-width="1.6"' % CH_INK)
+    s += circle(47, 202, 10, 'url(#glove)', ' stroke="%s" stroke-width="2"' % CH_INK)
+    s += ellipse(43, 198, 3.5, 2.2, '#ffffff', ' opacity="0.8" transform="rotate(-30 43 198)"')
+    return s
+
+def char_body():
+    s = ''
+    for x in (70, 104):
+        s += rect(x, 200, 26, 26, 6, 'url(#suit)', ' stroke="%s" stroke-width="2.2"' % CH_INK)
+        s += path('M%s 238 C%s 226 %s 222 %s 222 C%s 222 %s 226 %s 238 Z' % (
+            f(x - 4), f(x - 4), f(x + 2), f(x + 13), f(x + 24), f(x + 30), f(x + 30)), 'url(#trim)',
+            ' stroke="%s" stroke-width="2.2" stroke-linejoin="round"' % CH_INK)
+    s += path('M66 142 C66 132 80 128 100 128 C120 128 134 132 134 142 L138 196 C138 206 130 210 120 210 '
+              'H80 C70 210 62 206 62 196 Z', 'url(#suit)', ' stroke="%s" stroke-width="2.4" stroke-linejoin="round"' % CH_INK)
+    s += path('M80 130 L100 146 L120 130', 'none', stroke('#ff8a2a', 5))
+    s += rect(62, 190, 76, 9, 4, 'url(#trim)', ' stroke="%s" stroke-width="1.8"' % CH_INK)
+    s += rect(95, 189.5, 10, 10, 2, 'url(#gold)', ' stroke="%s" stroke-width="1.4"' % CH_INK)
+    s += '  <polygon points="%s" fill="url(#gold)" stroke="#a85a00" stroke-width="1.4" stroke-linejoin="round"/>\n' % \
+        star_points(100, 168, 12, 5.2)
+    s += path('M72 144 C72 138 80 134 90 133', 'none', stroke('#ffffff', 2.6, ' opacity="0.5"'))
+    return s
+
+def char_head():
+    s = path('M100 16 V8', 'none', stroke(CH_INK, 3.4))
+    s += circle(100, 8.5, 6.5, 'url(#bulb)', ' stroke="#a84400" stroke-width="1.6"')
+    for cx in (40, 160):
+        s += ellipse(cx, 86, 13, 16, 'url(#suit)', ' stroke="%s" stroke-width="2.2"' % CH_INK)
+    s += circle(100, 80, 62, 'url(#helmet)', ' stroke="%s" stroke-width="2.6"' % CH_INK)
+    s += path('M52 46 C66 28 82 20 100 20 C118 20 134 28 148 46 L136 54 C126 42 114 36 100 36 '
+              'C86 36 74 42 64 54 Z', 'url(#suit)', ' stroke="%s" stroke-width="1.8" stroke-linejoin="round"' % CH_INK)
+    s += '  <polygon points="%s" fill="url(#gold)" stroke="#a85a00" stroke-width="1.2" stroke-linejoin="round"/>\n' % \
+        star_points(100, 29, 7, 3)
+    s += ellipse(100, 90, 47, 43, 'url(#face)', ' stroke="%s" stroke-width="2.4"' % CH_INK)
+    s += ellipse(70, 106, 8, 5, '#ff7a8a', ' opacity="0.5"')
+    s += ellipse(130, 106, 8, 5, '#ff7a8a', ' opacity="0.5"')
+    s += ellipse(64, 40, 10, 5, '#ffffff', ' opacity="0.85" transform="rotate(-40 64 40)"')
+    return s
+
+def char_face(name):
+    if name == 'eyes_open':
+        s = ''
+        for x in (82, 118):
+            s += ellipse(x, 88, 8, 10.5, CH_INK)
+            s += circle(x + 2.5, 84, 3.2, '#ffffff')
+            s += circle(x - 2.5, 93, 1.5, '#ffffff', ' opacity="0.8"')
+        return s
+    if name == 'eyes_closed':
+        return path('M73 90 Q82 96 91 90 M109 90 Q118 96 127 90', 'none', stroke(CH_INK, 3.4))
+    if name == 'eyes_happy':
+        return path('M73 92 Q82 80 91 92 M109 92 Q118 80 127 92', 'none', stroke(CH_INK, 3.8))
+    if name == 'eyes_dizzy':
+        return path('M75 82 L89 96 M89 82 L75 96 M111 82 L125 96 M125 82 L111 96', 'none', stroke(CH_INK, 3.6))
+    if name == 'mouth_idle':
+        return path('M91 110 Q100 117 109 110', 'none', stroke(CH_INK, 3))
+    if name == 'mouth_clear':
+        s = path('M84 106 Q100 109 116 106 Q114 124 100 125 Q86 124 84 106 Z', '#7a1a2a',
+                 ' stroke="%s" stroke-width="2.2" stroke-linejoin="round"' % CH_INK)
+        s += path('M90 119 Q100 113 110 119 Q106 124 100 124 Q94 124 90 119 Z', '#ff7a8a')
+        s += path('M87 107.5 Q100 110 113 107.5 L112 111 Q100 113 88 111 Z', '#ffffff')
+        return s
+    if name == 'mouth_fail':
+        s = path('M89 118 Q94 111 100 114 Q106 111 111 118', 'none', stroke(CH_INK, 3))
+        s += path('M127 98 C124 104 126 108 129 108 C132 108 134 104 127 98 Z', '#6ac8ff',
+                  ' stroke="#1b5a9a" stroke-width="1"')
+        return s
+    if name == 'mouth_shock':
+        return ellipse(100, 114, 6.5, 8, '#7a1a2a', ' stroke="%s" stroke-width="2.2"' % CH_INK)
+    raise ValueError(name)
+
+def char_part_shapes(name):
+    if name == 'arm_l':
+        return char_arm()
+    if name == 'arm_r':
+        return mirrored(200, char_arm().rstrip('\n'))
+    if name == 'body':
+        return char_body()
+    if name == 'head':
+        return char_head()
+    raise ValueError(name)
+
+def character():
+    for name, box, pivot in CHAR_PARTS:
+        write('character/%s.svg' % name, part_svg(box, pivot, char_part_shapes(name), char_defs(),
+                                                  'character part %s' % name, CHAR_FRAME))
+    head_box, head_pivot = [(b, p) for n, b, p in CHAR_PARTS if n == 'head'][0]
+    for name in CHAR_FACE:
+        write('character/%s.svg' % name, part_svg(head_box, head_pivot, char_face(name), '',
+                                                  'character face %s, same box as the head' % name, CHAR_FRAME))
+
+def play_art():
+    for name, base in DROPS:
+        write('drops/drop_%s.svg' % name, drop_svg(name, base))
+    write('items/missile_shot.svg', missile_shot())
+    write('effects/laser_beam.svg', laser_beam())
+    write('effects/laser_head.svg', laser_head())
+    write('effects/laser_charge.svg', laser_charge())
+    write('effects/shield.svg', shield())
+    write('obstacles/lamp_off.svg', lamp(False))
+    write('obstacles/lamp_on.svg', lamp(True))
+    write('obstacles/relic.svg', relic())
+    write('obstacles/spawner.svg', spawner())
+    write('obstacles/mob.svg', mob())
+    boss()
+    write('effects/lightning_bolt.svg', lightning_bolt())
+    write('effects/magnet_glow.svg', magnet_glow())
+    write('effects/flame.svg', flame())
+    write('effects/spark.svg', spark())
+    write('effects/wall_spark.svg', wall_spark())
+    write('effects/puff.svg', puff())
+    write('effects/ring.svg', ring())
+    character()
+
 def everything():
     blocks()
     write('board_background.svg', board_background())
@@ -568,6 +1331,7 @@ def everything():
     write('ui/gauge_frame.svg', gauge_frame())
     write('ui/gauge_fill.svg', gauge_fill())
     write('ui/button_round.svg', button_round())
+    play_art()
 
 if __name__ == '__main__':
     everything()

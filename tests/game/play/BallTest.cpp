@@ -583,7 +583,10 @@ class BallLightningTest : public BallTest {
     auto build = withDetector.build;
     withDetector.build = [build](engine::Object& root) {
       build(root);
-      root.GetWorld().CreateObject("Detector", &root)->AddComponent<FakeDetector>();
+      // Ahead of the template's own detector, so that the ball takes this one.
+      engine::Object* fake = root.GetWorld().CreateObject("Detector", &root);
+      fake->SetAsFirstSibling();
+      fake->AddComponent<FakeDetector>();
     };
     balls->SetBallObject(withDetector);
     target = AddBlock({300, 1000});

@@ -205,6 +205,7 @@ TEST_F(PlayerManagerTest, MissilesFireTwoPerVolleyUntilTheTimeRunsOut) {
 }
 
 TEST_F(PlayerManagerTest, MissileTimeKeepsRunningWithoutATemplate) {
+  paddle->SetMissile({});
   paddle->Init();
   Frames(1);
   paddle->Item_Missile(0.5f);

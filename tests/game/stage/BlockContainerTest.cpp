@@ -60,7 +60,10 @@ TEST(BlockTemplate, BuildsACellSizedBlockHangingFromItsTopLeft) {
     EXPECT_EQ(collider->WorldBox().center, (engine::Vec2{142, 179}));
     EXPECT_EQ(gameBlock->GetBlockCenter(), (engine::Vec2{142, 179}));
   }
-  EXPECT_EQ(container.GetBlockOrNull(EID::RELIC), nullptr);
+  for (EID kind : {EID::RELIC, EID::LIGHT, EID::SPAWNER, EID::BOSS, EID::MOB})
+    EXPECT_NE(container.GetBlockOrNull(kind), nullptr) << static_cast<int>(kind);
+  EXPECT_EQ(container.GetBlockOrNull(EID::NONE), nullptr);
+  EXPECT_NE(container.GetMissionRootObject(), nullptr);
 }
 
 }  // namespace

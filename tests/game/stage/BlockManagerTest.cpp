@@ -46,11 +46,12 @@ TEST_F(BlockManagerTest, StageScoreCountsHitPointsAndMissions) {
   for (int c = 0; c < 5; ++c) objects.push_back(Obj(100 + c, EID::MOVE, 3, EColor::BLUE, 10101));
   objects.push_back(Obj(300, EID::BOSS, 1, EColor::RED, 0, 20));
   objects.push_back(Obj(200, EID::NORMAL, 4, EColor::BARRICADE));
+  DropTemplate(EID::BOSS);
   blockManager->CreateBlocks(1, {1010, 6001}, objects);
   EXPECT_EQ(blockManager->StageScore(), 10 * 300 + 2000);
   EXPECT_EQ(stage->Star1_Score(), 2500);
   EXPECT_EQ(stage->Star3_Score(), 7500);
-  // The boss has no template yet and is left out; the barricade is built.
+  // The boss has no template here and is left out; the barricade is built.
   EXPECT_EQ(blockManager->Blocks().size(), 11u);
 
   struct Case {
@@ -187,8 +188,7 @@ TEST_F(BlockManagerTest, ABossMissionWaitsForTheDeathAnimation) {
 TEST_F(BlockManagerTest, TheLightMissionCountsLampsThatAreOn) {
   MakeHeader(1);
   auto* stage = AddStage();
-  container->blockList.push_back(
-      {EID::LIGHT, {"Lamp", [](engine::Object& root) { root.AddComponent<TestLamp>(); }}});
+  UseTemplate(EID::LIGHT, {"Lamp", [](engine::Object& root) { root.AddComponent<TestLamp>(); }});
   blockManager->CreateBlocks(1, {4001},
                              {Obj(0, EID::LIGHT, 2, EColor::RED), Obj(2, EID::LIGHT, 2, EColor::RED)});
   auto lamps = blockManager->Blocks();
@@ -279,8 +279,7 @@ class SummonScheduleTest : public StageFixture {
  protected:
   void SetUp() override {
     StageFixture::SetUp();
-    container->blockList.push_back(
-        {EID::SPAWNER, {"Spawner", [](engine::Object& root) { root.AddComponent<CountingSpawner>(); }}});
+    UseTemplate(EID::SPAWNER, {"Spawner", [](engine::Object& root) { root.AddComponent<CountingSpawner>(); }});
     stage = AddStage();
     stage->SetMoveAble(true);
   }

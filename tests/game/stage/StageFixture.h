@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -146,6 +147,17 @@ class StageFixture : public ::testing::Test {
   bool PopupOpen(const std::string& name) const {
     engine::Object* parent = world->FindObject("PopupParent");
     return parent && parent->Find(name) != nullptr;
+  }
+
+  // Replaces the standard template of a kind (the board takes the first).
+  void UseTemplate(EID kind, engine::Template recipe) {
+    DropTemplate(kind);
+    container->blockList.insert(container->blockList.begin(), {kind, std::move(recipe)});
+  }
+  void DropTemplate(EID kind) {
+    auto& list = container->blockList;
+    list.erase(std::remove_if(list.begin(), list.end(), [kind](const BlockObject& b) { return b.ID == kind; }),
+               list.end());
   }
 
   static ObjectsData Obj(int xy, EID id, int hp, EColor color, int move = 0, int boss = 0) {

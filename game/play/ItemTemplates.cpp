@@ -1,0 +1,159 @@
+#include "game/play/ItemTemplates.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
+#include "engine/util/Log.h"
+#include "game/play/BoardFrame.h"
+#include "game/play/DropGold.h"
+#include "game/play/DropItem.h"
+#include "game/play/ItemAbleManager.h"
+#include "game/play/Laser.h"
+#include "game/play/Missile.h"
+#include "game/play/Shield.h"
+#include "game/play/TimedEffect.h"
+
+namespace game {
+
+using engine::Color;
+using engine::Object;
+using engine::Vec2;
+using engine::World;
+
+namespace {
+
+constexpr Vec2 kDropSize{64, 40};
+constexpr Vec2 kCoinSize{40, 40};
+constexpr Vec2 kMissileSize{16, 40};
+constexpr Vec2 kBoltSize{32, 256};
+constexpr Vec2 kShieldSize{750, 24};
+// The shield's centre, this far under the paddle line: above the line
+// where balls are lost even at their top speed.
+constexpr float kShieldBelowPaddle = 46.0f;
+
+engine::Image* AddImage(Object& object, const char* picture, Color color = Color::White()) {
+  auto* image = object.AddComponent<engine::Image>();
+  image->SetPicture(picture);
+  image->SetColor(color);
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+// A moving thing that meets others through its box.
+void AddBody(Object& object, Vec2 size) {
+  object.AddComponent<engine::BoxCollider>()->SetSize(size);
+  object.AddComponent<engine::KinematicBody>();
+}
+
+}  // namespace
+
+engine::Template MakeDropItemTemplate() {
+  return {"DropItem", [](Object& root) {
+            root.SetSize(kDropSize);
+            AddImage(root, "")->SetEnabled(false);
+            AddBody(root, kDropSize);
+            root.AddComponent<DropItem>();
+          }};
+}
+
+engine::Template MakeDropGoldTemplate() {
+  return {"DropGold", [](Object& root) {
+            root.SetSize(kCoinSize);
+            AddImage(root, "art/coin.svg");
+            AddBody(root, kCoinSize);
+            root.AddComponent<DropGold>();
+          }};
+}
+
+engine::Template MakeMissileTemplate() {
+  return {"Missile", [](Object& root) {
+            root.SetSize(kMissileSize);
+            AddImage(root, "art/items/missile_shot.svg");
+            AddBody(root, kMissileSize);
+            root.AddComponent<Missile>();
+          }};
+}
+
+engine::Template MakeLightningBoltTemplate() {
+  return {"LightningBolt", [](Object& root) {
+            root.SetSize(kBoltSize);
+            root.SetPivot({0.5f, 0.0f});
+            AddImage(root, "art/effects/lightning_bolt.svg");
+            root.AddComponent<TimedEffect>(0.2f);
+          }};
+}
+
+Object* AddLaser(Object& paddle) {
+  World& world = paddle.GetWorld();
+  Object* laser = world.CreateObject("Laser", &paddle);
+  laser->SetPivot({0.5f, 0.0f});
+  laser->SetSize({160, 0});
+  // The beam is drawn only between the paddle and the top wall.
+  laser->AddComponent<engine::RectMask>();
+
+  Object* beam = world.CreateObject(Laser::kBeamName, laser);
+  beam->SetPivot({0.5f, 0.0f});
+  beam->SetSize({Laser::kRestWidth, 0});
+  engine::Image* beamImage = AddImage(*beam, "art/effects/laser_beam.svg");
+  beamImage->SetFillMethod(engine::FillMethod::Vertical);
+  // The fade keeps the far end: the beam leaves the paddle first.
+  beamImage->SetFillOrigin(engine::FillOrigin::End);
+
+  const float top = paddle.Size().y * 0.5f;
+  Object* charge = world.CreateObject(Laser::kChargeName, laser);
+  charge->SetLocalPosition(Vec2{0, top});
+  charge->SetSize({64, 64});
+  AddImage(*charge, "art/effects/laser_head.svg", Color::Hex(0xff5ad0, 0.7f));
+  charge->SetActive(false);
+
+  Object* fire = world.CreateObject(Laser::kFireName, laser);
+  fire->SetLocalPosition(Vec2{0, top});
+  fire->SetSize({96, 40});
+  AddImage(*fire, "art/effects/laser_head.svg", Color::White().WithAlpha(0.85f));
+  fire->SetActive(false);
+
+  Object* head = world.CreateObject(Laser::kHeadName, laser);
+  head->SetLocalPosition(Vec2{0, top});
+  head->SetSize({48, 48});
+  AddImage(*head, "art/effects/laser_head.svg");
+  head->SetActive(false);
+
+  auto* box = laser->AddComponent<engine::BoxCollider>();
+  box->SetIsTrigger(true);
+  box->SetSize({Laser::kColliderWidth, 0});
+  box->SetEnabled(false);
+  laser->AddComponent<engine::KinematicBody>();
+  laser->AddComponent<Laser>();
+  laser->SetActive(false);
+  return laser;
+}
+
+Shield* CreateShield(World& world, Object* boardHolder) {
+  if (!boardHolder) {
+    engine::LogError("CreateShield: no board holder to put the shield on");
+    return nullptr;
+  }
+  world.BeginBatch();
+  Object* object = world.CreateObject("Shield", boardHolder);
+  object->SetSize(kShieldSize);
+  object->SetLocalPosition(Vec2{0, board::kPaddleLine * boardHolder->Size().y - kShieldBelowPaddle});
+  AddImage(*object, "art/effects/shield.svg");
+  object->AddComponent<engine::BoxCollider>()->SetSize(kShieldSize);
+  Shield* shield = object->AddComponent<Shield>();
+  object->SetActive(false);
+  world.EndBatch();
+  return shield;
+}
+
+ItemAbleManager* CreateItemAbleManager(World& world, Object* managers, Object* boardHolder) {
+  if (!managers) {
+    engine::LogError("CreateItemAbleManager: no object to put the use-item controller on");
+    return nullptr;
+  }
+  auto* items = managers->AddComponent<ItemAbleManager>();
+  items->SetShieldObject(CreateShield(world, boardHolder));
+  return items;
+}
+
+}  // namespace game

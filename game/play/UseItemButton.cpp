@@ -1,0 +1,38 @@
+#include "game/play/UseItemButton.h"
+
+#include "engine/util/Log.h"
+#include "game/play/ItemAbleManager.h"
+
+namespace game {
+
+void UseItemButton::OnPointerClick(const engine::PointerEventData& /*e*/) { OnClickUseItem(); }
+
+void UseItemButton::OnClickUseItem() {
+  ItemAbleManager* items = ItemAbleManager::GetInstance();
+  if (!items) {
+    engine::Log::Once(engine::LogLevel::Warning, "UseItemButton.noItems",
+                      "item button: the scene has no use-item controller (ItemAbleManager)");
+    return;
+  }
+  switch (item_) {
+    case EUseItem::BIGBALL:
+      items->Item_BigBall(false);
+      break;
+    case EUseItem::FIREBALL:
+      items->Item_FireBall(false);
+      break;
+    case EUseItem::LIGHTNINGBALL:
+      items->Item_LightningBall(false);
+      break;
+    case EUseItem::MISSILE:
+      items->Item_Missile(false);
+      break;
+    default:
+      engine::Log::Once(engine::LogLevel::Warning, "UseItemButton.kind",
+                        "item button: item " + std::to_string(static_cast<int>(item_)) +
+                            " is not a use-item of the item bar");
+      break;
+  }
+}
+
+}  // namespace game

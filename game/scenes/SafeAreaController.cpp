@@ -1,0 +1,86 @@
+#include "game/scenes/SafeAreaController.h"
+
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+
+namespace game {
+
+engine::Anchors SafeAreaAnchors(engine::Vec2 screen, engine::Rect safe) {
+  engine::Anchors a;
+  a.min = {0, 0};
+  a.max = {1, 1};
+  if (screen.x <= 0 || screen.y <= 0) return a;
+  a.min = {safe.x / screen.x, safe.y / screen.y};
+  a.max = {(safe.x + safe.w) / screen.x, (safe.y + safe.h) / screen.y};
+  return a;
+}
+
+void CanvasPropertyOverrider::UpdateCanvasProperty(int rootSortingOrder) {
+  if (isSafeCanvas) {
+    GetObject().SetAnchors(SafeAreaAnchors(engine::Device::ScreenSize(), engine::Device::SafeArea()));
+    GetObject().ApplyLayout();
+  }
+  if (engine::Canvas* canvas = GetComponent<engine::Canvas>()) {
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(rootSortingOrder + additionalSortingOrder);
+  }
+}
+
+engine::Camera* CameraPropertyOverrider::CameraOrNull() const {
+  if (engine::Camera* cached = myCamera.get()) return cached;
+  return GetComponent<engine::Camera>();
+}
+
+engine::Rect CameraPropertyOverrider::selfSize() const {
+  engine::Camera* camera = CameraOrNull();
+  return camera ? camera->Viewport() : engine::Rect{0, 0, 1, 1};
+}
+
+engine::Rect CameraPropertyOverrider::safeSize() const {
+  engine::Rect base = useFullSize ? engine::Rect{0, 0, 1, 1} : selfSize();
+  engine::Vec2 screen = engine::Device::ScreenSize();
+  engine::Rect safe = engine::Device::SafeArea();
+  if (screen.x <= 0 || screen.y <= 0 || base.w <= 0 || base.h <= 0 || safe.w <= 0 || safe.h <= 0) return base;
+  float sw = safe.w / screen.x, sh = safe.h / screen.y;
+  return {safe.x / screen.x + base.x / sw, safe.y / screen.y + base.y / sh, sw / base.w, sh / base.h};
+}
+
+void CameraPropertyOverrider::UpdateCameraProperty() {
+  if (!myCamera) myCamera = GetComponent<engine::Camera>();
+  engine::Camera* camera = myCamera.get();
+  if (!camera) return;
+  if (isSafeAreaCamera)
+    camera->SetViewport(safeSize());
+  else if (useFullSize)
+    camera->SetViewport({0, 0, 1, 1});
+}
+
+void SafeAreaController::UpdateSafeArea() {
+  if (ControlType == SafeAreaMethodType::CanvasBased) {
+    int root = _mainCanvas ? _mainCanvas->SortingOrder() : 0;
+    for (CanvasPropertyOverrider* o : GetObject().GetComponentsInChildren<CanvasPropertyOverrider>())
+      o->UpdateCanvasProperty(root);
+  } else {
+    for (CameraPropertyOverrider* o : GetWorld().FindObjectsOfType<CameraPropertyOverrider>())
+      o->UpdateCameraProperty();
+  }
+}
+
+void SafeAreaController::Awake() {
+  _mainCanvas = GetComponent<engine::Canvas>();
+  if (haveMask(AreaUpdateTiming::Created)) UpdateSafeArea();
+}
+void SafeAreaController::OnEnable() {
+  if (haveMask(AreaUpdateTiming::Enabled)) UpdateSafeArea();
+}
+void SafeAreaController::Start() {
+  if (haveMask(AreaUpdateTiming::FirstFrame)) UpdateSafeArea();
+}
+void SafeAreaController::Update() {
+  if (haveMask(AreaUpdateTiming::EveryFrame)) UpdateSafeArea();
+}
+void SafeAreaController::FixedUpdate() {
+  if (haveMask(AreaUpdateTiming::EveryPhysicsStep)) UpdateSafeArea();
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#include "game/scenes/Toggle.h"
+
+namespace game {
+
+void Toggle::SetIsOn(bool on) {
+  if (on == isOn_) return;
+  isOn_ = on;
+  // A listener may add listeners: walk a copy.
+  auto listeners = listeners_;
+  for (auto& listener : listeners) listener(isOn_);
+}
+
+}  // namespace game
