@@ -41,6 +41,34 @@ bool ParseWindow(const char* text, int* w, int* h) {
 
 }  // namespace
 
+std::optional<std::vector<int>> ParseStageList(const std::string& text, int total, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<std::vector<int>> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  if (text.empty()) return fail("the list is empty");
+  std::vector<int> stages;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t comma = text.find(',', at);
+    std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    size_t dash = part.find('-');
+    long long first = 0, last = 0;
+    bool ok = dash == std::string::npos
+                  ? ParseInt(part.c_str(), 1, total, &first)
+                  : ParseInt(part.substr(0, dash).c_str(), 1, total, &first) &&
+                        ParseInt(part.substr(dash + 1).c_str(), 1, total, &last);
+    if (!ok) return fail("'" + part + "' is not a stage 1-" + std::to_string(total) + " or a range of them");
+    if (dash == std::string::npos) last = first;
+    if (last < first) return fail("the range '" + part + "' runs backwards");
+    if (!stages.empty() && first <= stages.back()) return fail("'" + part + "' does not come after the stages before it");
+    for (long long n = first; n <= last; ++n) stages.push_back(static_cast<int>(n));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  return stages;
+}
+
 const char* UsageText() {
   return "Usage: paddlenova [options]\n"
          "  --help               show this help and exit\n"
@@ -57,7 +85,12 @@ const char* UsageText() {
          "  --autoplay           let the built-in player play\n"
          "  --safe-area L,T,R,B  simulate a phone: pixels covered at each edge, or a profile\n"
          "                       (none, notch, punch-hole, rounded)\n"
-         "  --prefs-dump         print the stored player values of --data-dir and exit\n";
+         "  --prefs-dump         print the stored player values of --data-dir and exit\n"
+         "  --check-stages [DIR] check the stage files (default: the content's MapData) and exit\n"
+         "  --clear-report       play every stage headless with the built-in player and report\n"
+         "                       (--seconds bounds each stage, default 900; --seed is the base seed)\n"
+         "  --report-stages LIST only these stages, e.g. 1-100 or 5,10,20-30\n"
+         "  --report-every K     only every K-th of the stages this build can play\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string* error) {
@@ -81,6 +114,22 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       cl.autoplay = true;
     } else if (arg == "--prefs-dump") {
       cl.prefsDump = true;
+    } else if (arg == "--check-stages") {
+      cl.checkStages = true;
+      // The folder is optional: a next word that is not an option names it.
+      if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) cl.checkStagesDir = argv[++i];
+    } else if (arg == "--clear-report") {
+      cl.clearReport = true;
+    } else if (arg == "--report-stages") {
+      const char* v = value();
+      std::string why;
+      auto list = ParseStageList(v ? v : "", 500, &why);
+      if (!list) return fail("--report-stages needs a list like 1-500 or 5,10,20-30: " + why);
+      cl.reportStages = *list;
+    } else if (arg == "--report-every") {
+      long long n = 0;
+      if (!ParseInt(value(), 1, 500, &n)) return fail("--report-every needs a whole number from 1 to 500");
+      cl.reportEvery = static_cast<int>(n);
     } else if (arg == "--stage") {
       long long n = 0;
       if (!ParseInt(value(), 1, 500, &n)) return fail("--stage needs a stage number from 1 to 500");

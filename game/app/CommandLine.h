@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/scenes/SafeAreaSetting.h"
 
@@ -24,7 +25,18 @@ struct CommandLine {
   // A simulated phone screen (notch, rounded corners); none: the whole window.
   std::optional<SafeAreaSetting> safeArea;
   bool prefsDump = false;
+  // --check-stages [DIR]: validate the stage files (DIR empty: the content's MapData).
+  bool checkStages = false;
+  std::string checkStagesDir;
+  // --clear-report: every stage headless with the built-in player.
+  bool clearReport = false;
+  std::vector<int> reportStages;  // empty: all stages
+  int reportEvery = 1;            // every k-th of the stages this build can play
 };
+
+// A list of stage numbers like "1-500", "7" or "1,5,20-40" (each 1..total,
+// ascending, no repeats); empty and a reason in `error` when it is not one.
+std::optional<std::vector<int>> ParseStageList(const std::string& text, int total, std::string* error);
 
 // Parses the arguments; on a bad option returns empty and says why in `error`.
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string* error);

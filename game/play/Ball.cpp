@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/Trail.h"
 #include "engine/util/Random.h"
 #include "game/play/BallManager.h"
 #include "game/play/BoardFrame.h"
@@ -45,7 +46,16 @@ void Ball::SetIsFire(bool value) {
   if (engine::Object* fire = fireObject_.get()) fire->SetActive(value);
 }
 
-void Ball::SetIsBig(bool value) { isBig_ = value; }
+void Ball::SetIsBig(bool value) {
+  isBig_ = value;
+  if (engine::Trail* big = bigTrail_.get()) big->SetEnabled(value);
+}
+
+void Ball::SetTrails(engine::Trail* trail, engine::Trail* bigTrail) {
+  trail_ = trail;
+  bigTrail_ = bigTrail;
+  if (bigTrail) bigTrail->SetEnabled(isBig_);
+}
 
 void Ball::SetIsLightning(bool value) {
   isLightning_ = value;
@@ -147,6 +157,7 @@ void Ball::Init() {
 
 void Ball::MoveStart() {
   isMove_ = true;
+  if (engine::Trail* trail = trail_.get()) trail->SetEmitting(true);
   if (engine::Image* image = ballImage_.get()) image->SetEnabled(true);
   ShowAimArrow(false);
   EnableCollider(true);
@@ -154,6 +165,7 @@ void Ball::MoveStart() {
 
 void Ball::MoveStop() {
   isMove_ = false;
+  if (engine::Trail* trail = trail_.get()) trail->SetEmitting(false);
   if (engine::Image* image = ballImage_.get()) image->SetEnabled(false);
   if (engine::Object* fire = fireObject_.get()) fire->SetActive(false);
 }

@@ -13,6 +13,7 @@
 namespace engine {
 class Image;
 class Object;
+class Trail;
 }  // namespace engine
 
 namespace game {
@@ -77,6 +78,9 @@ class Ball : public engine::Component {
   float MapScale() const { return mapScale_; }
   float LightningDelay() const { return lightningDelay_; }
   engine::Vec3 MagnetPosition() const { return magnetPosition_; }
+  // The trail behind the ball, and the one shown only while it is big.
+  // Their widths are in the ball's own units, so they narrow with the board.
+  void SetTrails(engine::Trail* trail, engine::Trail* bigTrail);
   // The bolt created at each lightning strike; none draws no bolt.
   void SetLightningObject(engine::Template bolt) { lightningObject_ = std::move(bolt); }
   // Blocks touched since the last physics step.
@@ -112,6 +116,8 @@ class Ball : public engine::Component {
   engine::Ref<engine::Image> ballImage_;
   engine::Ref<engine::Object> vectorViewer_;
   engine::Ref<engine::Object> fireObject_;
+  engine::Ref<engine::Trail> trail_;
+  engine::Ref<engine::Trail> bigTrail_;
   engine::Ref<engine::Component> detectorComponent_;
   LightningDetector* lightningsupporter_ = nullptr;
   engine::Template lightningObject_;

@@ -1,9 +1,11 @@
 #include "game/play/ItemTemplates.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/util/Log.h"
 #include "game/play/BoardFrame.h"
 #include "game/play/DropGold.h"
@@ -13,6 +15,7 @@
 #include "game/play/Missile.h"
 #include "game/play/Shield.h"
 #include "game/play/TimedEffect.h"
+#include "game/stage/StageManager.h"
 
 namespace game {
 
@@ -48,6 +51,16 @@ void AddBody(Object& object, Vec2 size) {
 
 }  // namespace
 
+void AddLoopingAnimation(Object& object, const engine::AnimationClip& clip) {
+  auto* animator = object.AddComponent<engine::Animator>();
+  animator->AddState(clip.Name(), clip).SetLoop(true);
+  animator->SetSpeedSource([] {
+    StageManager* stage = StageManager::GetInstance();
+    if (!stage) return 1.0f;
+    return stage->MoveAble() ? stage->ItemableSpeed() : 0.0f;
+  });
+}
+
 engine::Template MakeDropItemTemplate() {
   return {"DropItem", [](Object& root) {
             root.SetSize(kDropSize);
@@ -60,7 +73,16 @@ engine::Template MakeDropItemTemplate() {
 engine::Template MakeDropGoldTemplate() {
   return {"DropGold", [](Object& root) {
             root.SetSize(kCoinSize);
-            AddImage(root, "art/coin.svg");
+            // A slow spin of the face alone: the coin's own scale stays
+            // for its wall bounces.
+            Object* face = root.GetWorld().CreateObject("Face", &root);
+            face->SetSize(kCoinSize);
+            AddImage(*face, "art/coin.svg");
+            engine::AnimationClip spin("Spin", 0.8f, true);
+            spin.Key("", engine::AnimProperty::ScaleX, 0, 1)
+                .Key("", engine::AnimProperty::ScaleX, 0.4f, 0.15f)
+                .Key("", engine::AnimProperty::ScaleX, 0.8f, 1);
+            AddLoopingAnimation(*face, spin);
             AddBody(root, kCoinSize);
             root.AddComponent<DropGold>();
           }};
@@ -88,11 +110,14 @@ Object* AddLaser(Object& paddle) {
   World& world = paddle.GetWorld();
   Object* laser = world.CreateObject("Laser", &paddle);
   laser->SetPivot({0.5f, 0.0f});
-  laser->SetSize({160, 0});
-  // The beam is drawn only between the paddle and the top wall.
-  laser->AddComponent<engine::RectMask>();
+  laser->SetSize({Laser::kColliderWidth, 0});
+  // The beam and its head are drawn only between the paddle and the top wall.
+  Object* clip = world.CreateObject(Laser::kClipName, laser);
+  clip->SetPivot({0.5f, 0.0f});
+  clip->SetSize({160, 0});
+  clip->AddComponent<engine::RectMask>();
 
-  Object* beam = world.CreateObject(Laser::kBeamName, laser);
+  Object* beam = world.CreateObject(Laser::kBeamName, clip);
   beam->SetPivot({0.5f, 0.0f});
   beam->SetSize({Laser::kRestWidth, 0});
   engine::Image* beamImage = AddImage(*beam, "art/effects/laser_beam.svg");
@@ -101,19 +126,40 @@ Object* AddLaser(Object& paddle) {
   beamImage->SetFillOrigin(engine::FillOrigin::End);
 
   const float top = paddle.Size().y * 0.5f;
+  // Charging: a glow that swells and throbs on the paddle.
   Object* charge = world.CreateObject(Laser::kChargeName, laser);
   charge->SetLocalPosition(Vec2{0, top});
   charge->SetSize({64, 64});
-  AddImage(*charge, "art/effects/laser_head.svg", Color::Hex(0xff5ad0, 0.7f));
+  AddImage(*charge, "art/effects/laser_charge.svg");
+  engine::AnimationClip throb("Charge", 0.25f, true);
+  throb.Scale("", 0, {0.7f, 0.7f}).Scale("", 0.125f, {1.15f, 1.15f}).Scale("", 0.25f, {0.7f, 0.7f});
+  throb.Alpha("", 0, 0.6f).Alpha("", 0.125f, 1).Alpha("", 0.25f, 0.6f);
+  AddLoopingAnimation(*charge, throb);
   charge->SetActive(false);
 
+  // Firing: sparks thrown up and aside from the muzzle.
   Object* fire = world.CreateObject(Laser::kFireName, laser);
   fire->SetLocalPosition(Vec2{0, top});
   fire->SetSize({96, 40});
-  AddImage(*fire, "art/effects/laser_head.svg", Color::White().WithAlpha(0.85f));
+  engine::ParticleBurstSettings sparks;
+  sparks.count = 18;
+  sparks.picture = "art/effects/spark.svg";
+  sparks.startColor = Color::Hex(0xffd0f2);
+  sparks.endColor = Color::Hex(0xff3fd0);
+  sparks.size = 14;
+  sparks.minSpeed = 120;
+  sparks.maxSpeed = 320;
+  sparks.minLifetime = 0.2f;
+  sparks.maxLifetime = 0.4f;
+  sparks.direction = 90;
+  sparks.spread = 140;
+  sparks.gravity = 300;
+  auto* burst = fire->AddComponent<engine::ParticleBurst>(sparks);
+  burst->SetDestroyWhenDone(false);
+  burst->SetPlayOnStart(false);
   fire->SetActive(false);
 
-  Object* head = world.CreateObject(Laser::kHeadName, laser);
+  Object* head = world.CreateObject(Laser::kHeadName, clip);
   head->SetLocalPosition(Vec2{0, top});
   head->SetSize({48, 48});
   AddImage(*head, "art/effects/laser_head.svg");

@@ -3,6 +3,7 @@
 #include "engine/core/Template.h"
 
 namespace engine {
+class AnimationClip;
 class Object;
 class World;
 }  // namespace engine
@@ -22,6 +23,10 @@ engine::Template MakeMissileTemplate();
 // The bolt drawn from a lightning ball to the block it strikes: its foot
 // is the pivot, it points along its local +y and fades out quickly.
 engine::Template MakeLightningBoltTemplate();
+
+// Plays a looping clip on an object for as long as it is active, at the
+// play's speed (a tenth in the item-choosing mode).
+void AddLoopingAnimation(engine::Object& object, const engine::AnimationClip& clip);
 
 // Adds the (inactive) laser child to a paddle: the beam, its head, the
 // charge and firing effects and the beam's trigger collider.

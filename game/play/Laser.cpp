@@ -7,6 +7,7 @@
 #include "engine/physics/ContactSystem.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/ParticleBurst.h"
 #include "game/play/BoardFrame.h"
 #include "game/play/ItemAbleManager.h"
 #include "game/play/PlaySounds.h"
@@ -17,12 +18,14 @@ namespace game {
 
 void Laser::Awake() {
   engine::Object& self = GetObject();
-  rect_ = self.Find(kBeamName);
+  rect_ = self.FindDescendant(kBeamName);
   if (engine::Object* beam = rect_.get()) image_ = beam->GetComponent<engine::Image>();
   laserCollider_ = GetComponent<engine::BoxCollider>();
   animationObject_ = self.Find(kChargeName);
   particleObject_ = self.Find(kFireName);
-  laserHead_ = self.Find(kHeadName);
+  laserHead_ = self.FindDescendant(kHeadName);
+  if (engine::Object* mask = self.Find(kClipName); mask && mask->GetComponent<engine::RectMask>())
+    clip_ = mask;
 }
 
 float Laser::ItemableSpeed() const {
@@ -62,11 +65,13 @@ void Laser::Init() {
   // The beam stops at the top wall: the mask reaches from the paddle up to it.
   engine::Object& self = GetObject();
   engine::Object* paddle = self.Parent();
-  if (GetComponent<engine::RectMask>() && paddle) {
+  engine::Object* clip = clip_.get();
+  if (clip && paddle) {
     const float scaleY = paddle->LocalScale().y > 0 ? paddle->LocalScale().y : 1.0f;
-    const float height = (board::kTopWall - paddle->LocalPosition().y) / scaleY - self.LocalPosition().y;
-    self.SetPivot({0.5f, 0.0f});
-    self.SetSize({self.Size().x, height > 0 ? height : 0.0f});
+    const float height = (board::kTopWall - paddle->LocalPosition().y) / scaleY - self.LocalPosition().y -
+                         clip->LocalPosition().y;
+    clip->SetPivot({0.5f, 0.0f});
+    clip->SetSize({clip->Size().x, height > 0 ? height : 0.0f});
   }
   if (shot_) StopSequence(shot_);
   shot_ = StartSequence(Shot());
@@ -92,6 +97,8 @@ engine::Sequence Laser::Shot() {
   // Fire: the beam and its head shoot up the board.
   Show(animationObject_.get(), false);
   Show(particleObject_.get(), true);
+  if (engine::Object* fire = particleObject_.get())
+    if (auto* burst = fire->GetComponent<engine::ParticleBurst>()) burst->Emit();
   t = 0;
   PlayItemClip(&SoundManager::laser);
   Show(laserHead_.get(), true);

@@ -26,6 +26,8 @@ class Laser : public engine::Component {
   static constexpr const char* kHeadName = "LaserHead";
   static constexpr const char* kChargeName = "Charge";
   static constexpr const char* kFireName = "Fire";
+  // The masked child that holds the beam and its head.
+  static constexpr const char* kClipName = "Clip";
   static constexpr float kChargeTime = 1.0f;
   static constexpr float kBeamLength = 1500.0f;
   static constexpr float kColliderWidth = 30.0f;
@@ -66,6 +68,7 @@ class Laser : public engine::Component {
   engine::Ref<engine::Object> animationObject_;
   engine::Ref<engine::Object> particleObject_;
   engine::Ref<engine::Object> laserHead_;
+  engine::Ref<engine::Object> clip_;
   float headPositionY_ = 0;
   bool shotEnable_ = true;
   std::vector<engine::Ref<GameBlock>> blocks_;

@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/Trail.h"
 #include "engine/util/Log.h"
 #include "game/play/Ball.h"
 #include "game/play/ItemTemplates.h"
@@ -43,6 +45,18 @@ engine::Template MakeBallTemplate() {
   return {"Ball", [](Object& root) {
             World& world = root.GetWorld();
             root.SetSize(kBallSize);
+            // The trails first, so that they draw under the ball.
+            auto* trail = root.AddComponent<engine::Trail>();
+            trail->SetTime(0.18f);
+            trail->SetStartWidth(26);
+            trail->SetStartColor(Color::Hex(0x9fe8ff, 0.55f));
+            trail->SetEndColor(Color::Hex(0x4fd8ff, 0));
+            auto* bigTrail = root.AddComponent<engine::Trail>();
+            bigTrail->SetTime(0.3f);
+            bigTrail->SetStartWidth(40);
+            bigTrail->SetStartColor(Color::Hex(0xffffff, 0.5f));
+            bigTrail->SetEndColor(Color::Hex(0x9f7bff, 0));
+            bigTrail->SetEnabled(false);
             AddImage(root, "art/ball.svg");
 
             // The arrow turns about the ball's centre and starts just above it.
@@ -54,6 +68,9 @@ engine::Template MakeBallTemplate() {
             Object* flame = world.CreateObject(Ball::kFlameName, &root);
             flame->SetSize({48, 48});
             AddImage(*flame, "art/effects/flame.svg");
+            engine::AnimationClip flicker("Flicker", 0.3f, true);
+            flicker.Scale("", 0, {1, 1}).Scale("", 0.15f, {0.9f, 1.15f}).Scale("", 0.3f, {1, 1});
+            AddLoopingAnimation(*flame, flicker);
             flame->SetActive(false);
 
             // Off until the ball turns into a lightning ball.
@@ -67,7 +84,9 @@ engine::Template MakeBallTemplate() {
 
             root.AddComponent<engine::CircleCollider>()->SetRadius(kBallSize.x * 0.5f);
             root.AddComponent<engine::KinematicBody>();
-            root.AddComponent<Ball>()->SetLightningObject(MakeLightningBoltTemplate());
+            auto* ball = root.AddComponent<Ball>();
+            ball->SetLightningObject(MakeLightningBoltTemplate());
+            ball->SetTrails(trail, bigTrail);
           }};
 }
 
@@ -80,6 +99,9 @@ engine::Template MakePaddleTemplate() {
             Object* glow = world.CreateObject(PlayerManager::kMagnetParticleName, &root);
             glow->SetSize({220, 60});
             AddImage(*glow, "art/effects/magnet_glow.svg");
+            engine::AnimationClip pulse("Pulse", 0.8f, true);
+            pulse.Alpha("", 0, 0.55f).Alpha("", 0.4f, 1).Alpha("", 0.8f, 0.55f);
+            AddLoopingAnimation(*glow, pulse);
             glow->SetActive(false);
 
             // Missile launch points near both ends of the bar.

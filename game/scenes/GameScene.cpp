@@ -13,6 +13,7 @@
 #include "game/play/PlayTemplates.h"
 #include "game/play/UseItemButton.h"
 #include "game/scenes/GameSceneFlow.h"
+#include "game/scenes/SafeAreaController.h"
 #include "game/scenes/HudWidgets.h"
 #include "game/stage/BlockContainer.h"
 #include "game/stage/BlockManager.h"
@@ -64,6 +65,11 @@ engine::Text* Label(World& world, Object* parent, const std::string& name, const
 void BuildHeader(World& world, Object* canvas, StageManager& stage, BlockManager& board) {
   using namespace game_layout;
   Object* header = Child(world, canvas, "Header", {0, 667 - kHeaderHeight * 0.5f}, {750, kHeaderHeight});
+  engine::Anchors top;
+  top.min = top.max = {0.5f, 1.0f};
+  top.offsetMin = {-375, -kHeaderHeight};
+  top.offsetMax = {375, 0};
+  header->SetAnchors(top);
   Picture(world, header, "Background", "art/header_background.svg", {0, 0}, {750, kHeaderHeight});
 
   Label(world, header, "StageCaption", "STAGE", {-300, 62}, {110, 24}, 20, true, Color::Hex(0x9fb4ff));
@@ -171,9 +177,25 @@ void BuildGameScene(World& world) {
 
   Object* canvas = world.CreateObject("Canvas");
   engine::MakeScreenCanvas(*canvas, 0);
+  // The interface lives in a child canvas stretched to the device's safe
+  // area: the header hangs from its top, the board stands on its bottom, and
+  // a notch eats into the empty band above the top wall.
+  canvas->AddComponent<SafeAreaController>();
+  Object* safe = Child(world, canvas, "SafeArea", {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight});
+  safe->AddComponent<engine::Canvas>();
+  safe->AddComponent<CanvasPropertyOverrider>();
+  engine::Anchors fill;
+  fill.min = {0, 0};
+  fill.max = {1, 1};
+  safe->SetAnchors(fill);
 
-  Object* holder = Child(world, canvas, "Board", {0, -667}, {750, kBoardHeight});
+  Object* holder = Child(world, safe, "Board", {0, -667}, {750, kBoardHeight});
   holder->SetPivot({0.5f, 0.0f});
+  engine::Anchors bottom;
+  bottom.min = bottom.max = {0.5f, 0.0f};
+  bottom.offsetMin = {-375, 0};
+  bottom.offsetMax = {375, kBoardHeight};
+  holder->SetAnchors(bottom);
   Picture(world, holder, "Background", "art/board_background.svg", {0, kBoardHeight * 0.5f},
           {750, kBoardHeight});
   Object* blockBoard = Child(world, holder, "BlockBoard", {kBlockBoardLeft, kBlockBoardTop}, {751, 546});
@@ -195,7 +217,7 @@ void BuildGameScene(World& world) {
 
   auto* stage = managers->AddComponent<StageManager>();
   stage->SetItemList(itemBar);
-  BuildHeader(world, canvas, *stage, *board);
+  BuildHeader(world, safe, *stage, *board);
 
   // Last, so that it starts after the stage controller has laid out the board.
   managers->AddComponent<GameSceneFlow>();

@@ -4,6 +4,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/Graphic.h"
+#include "game/scenes/SoundManager.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ void CISpine::Init() {
     subscription_ = skeleton->SubscribeEvent(
         [this](const engine::TrackEntry& entry, const engine::SkeletonEvent& e) { HandleEvent(entry, e); });
   }
-  // clip: CI
+  if (SoundManager* sound = SoundManager::GetInstance()) sound->Play(sound->CI);
 }
 
 void CISpine::HandleEvent(const engine::TrackEntry& /*trackEntry*/, const engine::SkeletonEvent& e) {

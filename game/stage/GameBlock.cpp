@@ -9,6 +9,7 @@
 #include "game/stage/ParticleManager.h"
 #include "game/stage/SpriteManager.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageSounds.h"
 #include "game/stage/StageStatus.h"
 
 namespace game {
@@ -37,6 +38,13 @@ void GameBlock::ApplyImage() {
     image->SetPicture(*picture);
 }
 
+void GameBlock::PlayHitSound() const {
+  // Grey and black blocks are the hard ones.
+  PlayStageSound(static_cast<int>(property.color) > static_cast<int>(EColor::BROWN)
+                     ? &SoundManager::Block_Hard
+                     : &SoundManager::Block_Normal);
+}
+
 void GameBlock::FlashHit() {
   if (engine::Animator* flash = lightingAnimator.get()) flash->SetTrigger("Action");
 }
@@ -44,7 +52,7 @@ void GameBlock::FlashHit() {
 void GameBlock::Damaged(bool isFire) {
   FlashHit();
   if (property.color == EColor::BARRICADE) {
-    // clip: Barricade
+    PlayStageSound(&SoundManager::Barricade);
     return;
   }
   if (!isFire || FireBallBouns()) {
@@ -63,13 +71,13 @@ void GameBlock::Damaged(bool isFire) {
     return;
   }
   ApplyImage();
-  // clip: Block_Hard when the colour is above BROWN, else Block_Normal
+  PlayHitSound();
 }
 
 void GameBlock::BigBallDamaged(bool /*isFire*/) {
   FlashHit();
   if (property.color == EColor::BARRICADE) {
-    // clip: Barricade
+    PlayStageSound(&SoundManager::Barricade);
     return;
   }
   while (property.HP > 0) {
@@ -82,7 +90,7 @@ void GameBlock::BigBallDamaged(bool /*isFire*/) {
   }
   // A block already below 0 is not broken.
   ApplyImage();
-  // clip: Block_Hard when the colour is above BROWN, else Block_Normal
+  PlayHitSound();
 }
 
 engine::Vec2 GameBlock::GetBlockCenter() const {
@@ -113,7 +121,7 @@ void GameBlock::Break(bool bigBall) {
   }
   CreateBurstEffect(property.ID, property.color, GetBlockCenter());
   GetWorld().Destroy(&GetObject());
-  // clip: Block_Hard when the colour is above BROWN, else Block_Normal
+  PlayHitSound();
 }
 
 void GameBlock::DropRoll() {

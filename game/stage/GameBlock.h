@@ -71,6 +71,8 @@ class GameBlock : public engine::Component {
   void DropCoins(int count);
   // Fires "Action" on the hit flash when there is one.
   void FlashHit();
+  // Block_Hard for grey and black, else Block_Normal.
+  void PlayHitSound() const;
 
   engine::Ref<engine::Image> image;
   engine::Ref<engine::Object> imageCenter;

@@ -2,6 +2,7 @@
 
 #include "game/stage/BlockManager.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageSounds.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ void LightObstacle::SettingBlock(const BlockData& data, int MoveProperty) {
 void LightObstacle::Damaged(bool /*isFire*/) {
   if (isDamagedDelay) return;
   FlashHit();
-  // clip: Change_Light
+  PlayStageSound(&SoundManager::Change_Light);
   if (isDamaged) {
     isDamaged = false;
     property.HP += 1;

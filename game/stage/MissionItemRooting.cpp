@@ -8,6 +8,7 @@
 #include "engine/render/Graphic.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageSounds.h"
 
 namespace game {
 
@@ -102,7 +103,7 @@ void MissionItemRooting::Land() {
   landed_ = true;
   if (_index == kLife) {
     MovingEnd();
-    // clip: GetLife
+    PlayStageSound(&SoundManager::GetLife);
     GetWorld().Destroy(&GetObject());
     return;
   }

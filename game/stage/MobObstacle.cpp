@@ -7,6 +7,7 @@
 #include "game/stage/BlockManager.h"
 #include "game/stage/ParticleManager.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageSounds.h"
 
 namespace game {
 
@@ -95,7 +96,7 @@ void MobObstacle::Damaged(bool isFire) {
     stage->SetCombo(stage->Combo() + 1);
     stage->SetScore(stage->Score() + returnScore * stage->Combo());
   }
-  // clip: MobDeath
+  PlayStageSound(&SoundManager::MobDeath);
   StartSequence(Die());
 }
 

@@ -8,6 +8,7 @@
 #include "game/stage/MissionItemRooting.h"
 #include "game/stage/SpriteManager.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageSounds.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void RelicObstacle::SettingBlock(const BlockData& data, int MoveProperty) {
 }
 
 void RelicObstacle::Damaged(bool /*isFire*/) {
-  // clip: Drop_Relic
+  PlayStageSound(&SoundManager::Drop_Relic);
   if (isDamaged) return;
   isDamaged = true;
   FlashHit();

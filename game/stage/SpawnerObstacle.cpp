@@ -7,6 +7,7 @@
 #include "game/stage/BlockContainer.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/MobObstacle.h"
+#include "game/stage/StageSounds.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void SpawnerObstacle::SettingBlock(const BlockData& data, int MoveProperty) {
 
 void SpawnerObstacle::Damaged(bool /*isFire*/) {
   FlashHit();
-  // clip: Metal
+  PlayStageSound(&SoundManager::Metal);
 }
 
 void SpawnerObstacle::Summon() {

@@ -15,6 +15,7 @@
 #include "game/stage/MobObstacle.h"
 #include "game/stage/ParticleManager.h"
 #include "game/stage/StageManager.h"
+#include "game/stage/StageSounds.h"
 
 namespace game {
 
@@ -155,7 +156,7 @@ void SummonBossObstacle::HandleEvent(const engine::TrackEntry& /*trackEntry*/,
 void SummonBossObstacle::Damaged(bool /*isFire*/) {
   if (isDamagedDelay_) return;
   ++totalDamage_;
-  // clip: Boss_hit
+  PlayStageSound(&SoundManager::Boss_hit);
   FlashHit();
   if (totalDamage_ == property.BossHP) {
     dead_ = true;
@@ -191,7 +192,7 @@ engine::Sequence SummonBossObstacle::ClearDelayAtEndOfFrame() {
 
 engine::Sequence SummonBossObstacle::DeathSounds() {
   for (int i = 0; i < 6; ++i) {
-    // clip: Boss_Death
+    PlayStageSound(&SoundManager::Boss_Death);
     co_await engine::WaitSeconds(0.3f);
   }
 }

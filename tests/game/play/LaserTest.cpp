@@ -1,3 +1,5 @@
+#include "engine/render/Canvas.h"
+#include "game/play/BoardFrame.h"
 #include "game/play/Laser.h"
 #include "tests/game/play/ItemFixture.h"
 
@@ -16,7 +18,7 @@ class LaserTest : public ItemFixture {
     ASSERT_NE(laser, nullptr);
   }
   engine::Object& LaserObject() { return laser->GetObject(); }
-  engine::Object* Part(const char* name) { return LaserObject().Find(name); }
+  engine::Object* Part(const char* name) { return LaserObject().FindDescendant(name); }
   engine::BoxCollider* Beam() { return LaserObject().GetComponent<engine::BoxCollider>(); }
   // Blocks in the beam's line, one beside it, and one touching it from the start.
   void AddBlocks() {
@@ -133,6 +135,16 @@ TEST_F(LaserTest, ThePaddlesDeathCutsTheShotShort) {
   itemable->Item_Laser();
   Seconds(1.6f);
   EXPECT_EQ(inLine.back()->calls, (std::vector<std::string>{"Damaged"}));
+}
+
+TEST_F(LaserTest, TheBeamIsDrawnOnlyUpToTheTopWall) {
+  paddle->SetScales(0.7f);
+  itemable->Item_Laser();
+  engine::Object* clip = Part(Laser::kClipName);
+  ASSERT_NE(clip->GetComponent<engine::RectMask>(), nullptr);
+  const float top = clip->LocalToWorld({0, clip->LocalRect().yMax()}).y;
+  EXPECT_NEAR(top, board->LocalToWorld({0, board::kTopWall}).y, 1e-4f);
+  EXPECT_NEAR(clip->WorldPosition().y, paddleObject->WorldPosition().y, 1e-4f);
 }
 
 TEST_F(LaserTest, ThePaddleWithoutALaserLeavesTheFlagOff) {

@@ -35,7 +35,7 @@ TEST_F(MissileTest, HitsTheFirstBlockOnceAndIsGone) {
   FakeBlock* first = AddBlock({-200, 500}, "First");
   FakeBlock* second = AddBlock({-200, 500}, "Second");
   engine::Ref<engine::Object> missile = Shot({-200, 440});
-  Frames(3);
+  Frames(6);
   EXPECT_FALSE(missile);
   EXPECT_EQ(first->calls.size() + second->calls.size(), 1u);
   EXPECT_TRUE((first->calls.empty() ? second : first)->calls == std::vector<std::string>{"Damaged"});
