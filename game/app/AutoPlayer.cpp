@@ -4,12 +4,16 @@
 
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
+#include "engine/render/Canvas.h"
 #include "engine/util/Random.h"
 #include "game/play/Ball.h"
 #include "game/play/BallManager.h"
 #include "game/play/BoardFrame.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/TouchBoard.h"
+#include "game/scenes/PopupManager.h"
+#include "game/scenes/PopupSetting.h"
+#include "game/scenes/boot/IntroController.h"
 #include "game/stage/GameBlock.h"
 #include "game/stage/StageManager.h"
 
@@ -20,6 +24,7 @@ namespace {
 constexpr float kHalfWidth = 375.0f;
 constexpr float kSteerY = 60.0f;    // where the finger rests, in the control strip
 constexpr float kThinkTime = 0.6f;  // a pause before each launch, like a person's
+constexpr float kReadTime = 1.0f;  // how long a page is looked at before the tap
 }  // namespace
 
 AutoPlayer* AutoPlayer::Create(engine::World& world) {
@@ -98,16 +103,73 @@ float AutoPlayer::SteeringTarget(float paddleHalfWidth) const {
   return hitX - wanted / 60.0f * paddleHalfWidth;
 }
 
+void AutoPlayer::TapMenus() {
+  // Outside a stage: press Play on the title, then the lobby's stage button,
+  // each after a moment's look and only while no popup is in the way.
+  PopupManager* popups = PopupManager::GetInstance();
+  if (popups && popups->TopPopup()) {
+    menuWait_ = 0;
+    return;
+  }
+  menuWait_ += GetWorld().GetTime().UnscaledDeltaTime();
+  if (menuWait_ < kMenuLookTime) return;
+  menuWait_ = 0;
+  engine::Object* target = nullptr;
+  IntroController* intro = GetWorld().FindObjectOfType<IntroController>();
+  if (intro && intro->IsOpenStart() && !intro->IsClickButton())
+    target = intro->GetObject().Find("Play");
+  else if (!intro)
+    target = GetWorld().FindObject("PlayStage");
+  if (!target) return;
+  engine::Vec2 at = GetWorld().Events().WorldToViewport(target->WorldPosition().xy());
+  GetWorld().Events().QueueViewportPointer(engine::PointerAction::Down, at, kPopupPointer);
+  GetWorld().Events().QueueViewportPointer(engine::PointerAction::Up, at, kPopupPointer);
+}
+
 void AutoPlayer::Update() {
   StageManager* stage = StageManager::GetInstance();
   TouchBoard* touch = TouchBoard::GetInstance();
   BallManager* balls = BallManager::GetInstance();
   PlayerManager* paddle = PlayerManager::GetInstance();
-  if (!stage || !touch || !balls || !paddle) return;
-  if (stage->IsClear() || stage->IsLost() || !stage->MoveAble()) {
-    if (pressed_ && stage->IsClear()) Release(last_);
+  if (!stage) {
+    TapMenus();
     return;
   }
+  if (!touch || !balls || !paddle) return;
+  if (!stage->IsClear() && !stage->IsLost() && !stage->MoveAble()) {
+    // A page over the stage (mission guide, tutorial): read it, then tap.
+    PopupManager* popups = PopupManager::GetInstance();
+    engine::Object* top = popups ? popups->TopPopup() : nullptr;
+    if (top && top->GetComponent<PopupSetting>()) {
+      popupWait_ += GetWorld().GetTime().UnscaledDeltaTime();
+      if (popupWait_ >= kPopupReadTime) {
+        popupWait_ = 0;
+        engine::Vec2 centre{engine::kCanvasWidth * 0.5f, engine::kCanvasHeight * 0.5f};
+        GetWorld().Events().QueueCanvasPointer(engine::PointerAction::Down, centre, kPopupPointer);
+        GetWorld().Events().QueueCanvasPointer(engine::PointerAction::Up, centre, kPopupPointer);
+      }
+      return;
+    }
+  }
+  popupWait_ = 0;
+  if (stage->IsClear() || stage->IsLost()) {
+    if (pressed_) Release(last_);
+    return;
+  }
+  if (!stage->MoveAble()) {
+    // A guide or tutorial page is showing: read it a moment, then tap the
+    // middle of the screen to go on, as a person would.
+    if (pressed_) Release(last_);
+    readingTime_ += GetWorld().GetTime().UnscaledDeltaTime();
+    if (readingTime_ >= kReadTime) {
+      readingTime_ = 0;
+      engine::Vec2 middle{kHalfWidth, 667};
+      Press(middle);
+      Release(middle);
+    }
+    return;
+  }
+  readingTime_ = 0;
   float dt = GetWorld().GetTime().DeltaTime();
 
   if (!touch->IsStart()) {

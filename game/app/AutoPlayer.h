@@ -12,9 +12,10 @@ namespace game {
 class Ball;
 
 // The built-in player: plays through the same pointer events a person makes.
-// It aims and launches, then keeps its finger down on the touch area and
-// steers the paddle under the ball that will reach the paddle's line first,
-// offset so that the ball bounces towards the blocks still standing.
+// It taps through the pages shown before play, aims and launches, then keeps
+// its finger down on the touch area and steers the paddle under the ball
+// that will reach the paddle's line first, offset so that the ball bounces
+// towards the blocks still standing.
 class AutoPlayer : public engine::Component {
  public:
   // Adds a built-in player that survives scene loads.
@@ -35,8 +36,17 @@ class AutoPlayer : public engine::Component {
   float SteeringTarget(float paddleHalfWidth) const;
   engine::Vec2 BlocksCentre(engine::Vec2 fallback) const;
 
+  // Seconds a popup over the stage is looked at before it is tapped away.
+  static constexpr float kPopupReadTime = 0.6f;
+  static constexpr int kPopupPointer = 5;
+  float popupWait_ = 0;
+  // Seconds the title and the lobby are looked at before their button is pressed.
+  static constexpr float kMenuLookTime = 1.0f;
+  float menuWait_ = 0;
+  void TapMenus();
   Phase phase_ = Phase::Waiting;
   float waited_ = 0;
+  float readingTime_ = 0;
   bool pressed_ = false;
   engine::Vec2 aim_;
   engine::Vec2 last_;

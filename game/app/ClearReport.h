@@ -1,9 +1,11 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/app/CommandLine.h"
+#include "game/stage/StageData.h"
 
 namespace game {
 
@@ -20,11 +22,17 @@ struct StageRun {
   std::string note;  // the kinds this build cannot place (Skipped) or the fault (Broken)
 };
 
+// The board object kinds this build's game scene has a template for.
+std::set<EID> PlaceableKinds();
+// The kinds a stage needs (its objects and its missions' kinds) that are not
+// among `placeable`, comma-separated; empty when it can be played.
+std::string MissingKinds(const MapData& data, const std::set<EID>& placeable);
+
 // Plays one stage in a world of its own, headless, with the built-in player:
 // the scene is loaded afresh, the random numbers reseeded and the records
 // that outlive scenes reset, so nothing of an earlier stage carries over.
-// A stage with an object or mission kind this build has no template for is
-// skipped; `seconds` bounds the game time.
+// `seconds` bounds the game time. Reads the stage from the content folder
+// set in engine::Resources.
 StageRun PlayStage(int stage, unsigned seed, double seconds, const std::string& contentDir);
 
 // "stage=7 result=cleared time=83.2 stars=2 lives_lost=0 score=5400 seed=8"
@@ -34,8 +42,9 @@ std::string FormatStageRun(const StageRun& run);
 std::vector<std::string> FormatReportSummary(const std::vector<StageRun>& runs, double wallSeconds);
 
 // --clear-report: plays the chosen stages one after another (stage n with
-// seed base + n), prints a line for each and the summary; 0 when every
-// stage played was cleared.
+// seed base + n), prints a line for each and the summary; stages that need
+// a kind this build cannot place are listed as skipped. 0 when every stage
+// played was cleared.
 int RunClearReport(const CommandLine& commandLine, const std::string& contentDir);
 
 // --check-stages [DIR]: the stage file checks, one line per fault; 0 when

@@ -90,7 +90,8 @@ const char* UsageText() {
          "  --clear-report       play every stage headless with the built-in player and report\n"
          "                       (--seconds bounds each stage, default 900; --seed is the base seed)\n"
          "  --report-stages LIST only these stages, e.g. 1-100 or 5,10,20-30\n"
-         "  --report-every K     only every K-th of the stages this build can play\n";
+         "  --report-every K     only every K-th of the stages this build can play\n"
+         "  --report-blocks-only only stages of blocks and barricades whose missions are all blocks\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string* error) {
@@ -120,6 +121,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) cl.checkStagesDir = argv[++i];
     } else if (arg == "--clear-report") {
       cl.clearReport = true;
+    } else if (arg == "--report-blocks-only") {
+      cl.reportBlocksOnly = true;
     } else if (arg == "--report-stages") {
       const char* v = value();
       std::string why;

@@ -32,6 +32,7 @@ struct CommandLine {
   bool clearReport = false;
   std::vector<int> reportStages;  // empty: all stages
   int reportEvery = 1;            // every k-th of the stages this build can play
+  bool reportBlocksOnly = false;  // only stages of blocks and barricades with block missions
 };
 
 // A list of stage numbers like "1-500", "7" or "1,5,20-40" (each 1..total,

@@ -17,11 +17,14 @@
 #include "engine/util/Random.h"
 #include "engine/util/Resources.h"
 #include "game/app/AutoPlayer.h"
+#include "game/app/ClearReport.h"
 #include "game/play/BallManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SafeAreaSetting.h"
 #include "game/scenes/SoundManager.h"
+#include "game/scenes/boot/BootScenes.h"
+#include "game/scenes/boot/LoadManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 
@@ -94,6 +97,8 @@ int RunGame(const CommandLine& cl) {
   }
   content = std::filesystem::absolute(content, ec).string();
   engine::Resources::SetContentDir(content);
+  if (cl.checkStages) return RunStageCheck(cl, content);
+  if (cl.clearReport) return RunClearReport(cl, content);
 
   unsigned seed =
       cl.seed ? *cl.seed : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -125,17 +130,28 @@ int RunGame(const CommandLine& cl) {
   engine::World& world = app.GetWorld();
   // Music and effects live for the whole run, across scene loads.
   SoundManager::Create(world);
-  RegisterGameScene(world.Scenes());
-  // Only the game scene exists so far: without --stage the first stage starts.
-  StageStatus::StageNumber = cl.stage > 0 ? cl.stage : 1;
-  world.Scenes().LoadSceneNow(kGameSceneName);
+  RegisterBootScenes(world.Scenes());
+  // The player's progress outlives every scene.
+  PlayerData::Create(world)->LoadData();
+  if (cl.stage > 0) {
+    // A stage asked for by number starts at once, without the boot.
+    StageStatus::StageNumber = cl.stage;
+    world.Scenes().LoadSceneNow(kGameSceneName);
+  } else {
+    // Like the real game: the start scene, the boot, the title.
+    world.Scenes().LoadSceneNow(kStartSceneName);
+  }
   if (cl.autoplay) AutoPlayer::Create(world);
 
+  // A headless run ends with the stage it plays (or at --seconds); one
+  // started by number also ends if its scene goes away.
   bool stageRun = cl.headless;
+  bool stageAsked = cl.stage > 0;
   app.SetStopCondition([&] {
     if (!stageRun) return false;
     StageManager* stage = StageManager::GetInstance();
-    return !stage || stage->IsClear() || stage->IsLost() || stage->LoadFailed();
+    if (!stage) return stageAsked;
+    return stage->IsClear() || stage->IsLost() || stage->LoadFailed();
   });
   bool shotWritten = app.Run();
 

@@ -109,23 +109,30 @@ EDropItem DropItem::AcceptDraw(int k) {
   return item;
 }
 
+void DropItem::SetItem(EDropItem item) {
+  item_ = item;
+  SpriteManager* sprites = SpriteManager::GetInstance();
+  const std::string* picture = sprites ? sprites->GetDropItemSprite(item) : nullptr;
+  engine::Image* image = itemImage_.get();
+  if (picture && image) {
+    image->SetPicture(*picture);
+    image->SetEnabled(true);
+  }
+}
+
 void DropItem::SettingItem() {
   EDropItem chosen = EDropItem::NONE;
   // Every stage accepts kinds other than LIFE, so this ends.
   while (chosen == EDropItem::NONE)
     chosen = AcceptDraw(
         engine::Random::Range(static_cast<int>(EDropItem::BIGBALL), static_cast<int>(EDropItem::SHIELD) + 1));
-  item_ = chosen;
   SpriteManager* sprites = SpriteManager::GetInstance();
-  const std::string* picture = sprites ? sprites->GetDropItemSprite(item_) : nullptr;
-  if (!picture) {
+  if (!sprites || !sprites->GetDropItemSprite(chosen)) {
+    item_ = chosen;
     Vanish();
     return;
   }
-  if (engine::Image* image = itemImage_.get()) {
-    image->SetPicture(*picture);
-    image->SetEnabled(true);
-  }
+  SetItem(chosen);
 }
 
 void DropItem::Vanish() {

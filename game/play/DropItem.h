@@ -30,8 +30,9 @@ class DropItem : public engine::Component {
   static void ApplyItem(EDropItem item, engine::Object* drop);
 
   EDropItem Item() const { return item_; }
-  // Tools and tests; the picture follows.
-  void SetItem(EDropItem item) { item_ = item; }
+  // Gives the drop a kind without a draw (tools and tests), with its
+  // picture when there is one.
+  void SetItem(EDropItem item);
   float MoveForce() const { return moveForce_; }
   void SetMoveForce(float force) { moveForce_ = force; }
   // The capsule's picture (this object's image when not set).

@@ -11,11 +11,6 @@
 namespace game {
 namespace {
 
-int Level(int (PlayerData::*reinforce)() const) {
-  PlayerData* data = PlayerData::GetInstance();
-  return data ? (data->*reinforce)() : 0;
-}
-
 // The buy popup numbers the four use-items in this order.
 int BuyNumber(EUseItem item) {
   switch (item) {
@@ -32,20 +27,26 @@ int BuyNumber(EUseItem item) {
 
 }  // namespace
 
+// Without player data every level counts as 0.
 float ItemAbleManager::FireBallTime() const {
-  return kBallItemTime + kBallItemStep * Level(&PlayerData::FireBallReinforce);
+  PlayerData* data = PlayerData::GetInstance();
+  return kBallItemTime + kBallItemStep * (data ? data->FireBallReinforce() : 0);
 }
 float ItemAbleManager::LightningBallTime() const {
-  return kBallItemTime + kBallItemStep * Level(&PlayerData::LightningBallReinforce);
+  PlayerData* data = PlayerData::GetInstance();
+  return kBallItemTime + kBallItemStep * (data ? data->LightningBallReinforce() : 0);
 }
 float ItemAbleManager::BigBallTime() const {
-  return kBallItemTime + kBallItemStep * Level(&PlayerData::BigBallReinforce);
+  PlayerData* data = PlayerData::GetInstance();
+  return kBallItemTime + kBallItemStep * (data ? data->BigBallReinforce() : 0);
 }
 float ItemAbleManager::MagnetTime() const {
-  return kMagnetTime + kMagnetStep * Level(&PlayerData::MagnetReinforce);
+  PlayerData* data = PlayerData::GetInstance();
+  return kMagnetTime + kMagnetStep * (data ? data->MagnetReinforce() : 0);
 }
 float ItemAbleManager::MissileTime() const {
-  return kMissileTime + kMissileStep * Level(&PlayerData::MissileReinforce);
+  PlayerData* data = PlayerData::GetInstance();
+  return kMissileTime + kMissileStep * (data ? data->MissileReinforce() : 0);
 }
 
 void ItemAbleManager::SetPlayerManager(PlayerManager* paddle) { playerManager_ = paddle; }

@@ -51,14 +51,16 @@ void AddBody(Object& object, Vec2 size) {
 
 }  // namespace
 
+float EffectSpeed() {
+  StageManager* stage = StageManager::GetInstance();
+  if (!stage) return 1.0f;
+  return stage->MoveAble() ? stage->ItemableSpeed() : 0.0f;
+}
+
 void AddLoopingAnimation(Object& object, const engine::AnimationClip& clip) {
   auto* animator = object.AddComponent<engine::Animator>();
   animator->AddState(clip.Name(), clip).SetLoop(true);
-  animator->SetSpeedSource([] {
-    StageManager* stage = StageManager::GetInstance();
-    if (!stage) return 1.0f;
-    return stage->MoveAble() ? stage->ItemableSpeed() : 0.0f;
-  });
+  animator->SetSpeedSource(EffectSpeed);
 }
 
 engine::Template MakeDropItemTemplate() {
@@ -156,6 +158,7 @@ Object* AddLaser(Object& paddle) {
   sparks.gravity = 300;
   auto* burst = fire->AddComponent<engine::ParticleBurst>(sparks);
   burst->SetDestroyWhenDone(false);
+  burst->SetSpeedSource(EffectSpeed);
   burst->SetPlayOnStart(false);
   fire->SetActive(false);
 

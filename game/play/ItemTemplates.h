@@ -24,6 +24,10 @@ engine::Template MakeMissileTemplate();
 // is the pivot, it points along its local +y and fades out quickly.
 engine::Template MakeLightningBoltTemplate();
 
+// How fast the effects' clocks run: 0 while play stands still (a popup),
+// a tenth in the item-choosing mode, else 1.
+float EffectSpeed();
+
 // Plays a looping clip on an object for as long as it is active, at the
 // play's speed (a tenth in the item-choosing mode).
 void AddLoopingAnimation(engine::Object& object, const engine::AnimationClip& clip);

@@ -89,29 +89,32 @@ engine::Sequence Laser::Shot() {
   PlaceHead(headPositionY_);
   PlayItemClip(&SoundManager::laserCharge);
   float t = 0;
-  while (t < kChargeTime) {
+  while (t < kChargeTime && shotEnable_) {
     co_await engine::NextFrame();
     t += StepTime();
   }
 
-  // Fire: the beam and its head shoot up the board.
-  Show(animationObject_.get(), false);
-  Show(particleObject_.get(), true);
-  if (engine::Object* fire = particleObject_.get())
-    if (auto* burst = fire->GetComponent<engine::ParticleBurst>()) burst->Emit();
-  t = 0;
-  PlayItemClip(&SoundManager::laser);
-  Show(laserHead_.get(), true);
-  while (t < time && shotEnable_) {
-    const float height = t / time * kBeamLength;
-    SetBeamHeight(height);
-    PlaceHead(headPositionY_ + height);
-    SetCollider(height * 0.5f, height);
-    co_await engine::NextFrame();
-    t += StepTime();
+  // Fire: the beam and its head shoot up the board (not after a stop
+  // during the charge).
+  if (shotEnable_) {
+    Show(animationObject_.get(), false);
+    Show(particleObject_.get(), true);
+    if (engine::Object* fire = particleObject_.get())
+      if (auto* burst = fire->GetComponent<engine::ParticleBurst>()) burst->Emit();
+    t = 0;
+    PlayItemClip(&SoundManager::laser);
+    Show(laserHead_.get(), true);
+    while (t < time && shotEnable_) {
+      const float height = t / time * kBeamLength;
+      SetBeamHeight(height);
+      PlaceHead(headPositionY_ + height);
+      SetCollider(height * 0.5f, height);
+      co_await engine::NextFrame();
+      t += StepTime();
+    }
+    // The last length of the beam meets the blocks in the next physics step.
+    if (shotEnable_) co_await engine::NextPhysicsStep();
   }
-  // The last length of the beam meets the blocks in the next physics step.
-  if (shotEnable_) co_await engine::NextPhysicsStep();
   t = 0;
   SetCollider(0, 0);
 
@@ -129,6 +132,7 @@ engine::Sequence Laser::Shot() {
   if (engine::BoxCollider* box = laserCollider_.get()) box->SetEnabled(false);
   Show(laserHead_.get(), false);
   PlaceHead(headPositionY_);
+  Show(animationObject_.get(), false);
   Show(particleObject_.get(), false);
   shotEnable_ = true;
   shot_ = 0;

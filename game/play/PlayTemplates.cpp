@@ -57,6 +57,8 @@ engine::Template MakeBallTemplate() {
             bigTrail->SetStartColor(Color::Hex(0xffffff, 0.5f));
             bigTrail->SetEndColor(Color::Hex(0x9f7bff, 0));
             bigTrail->SetEnabled(false);
+            trail->SetSpeedSource(EffectSpeed);
+            bigTrail->SetSpeedSource(EffectSpeed);
             AddImage(root, "art/ball.svg");
 
             // The arrow turns about the ball's centre and starts just above it.

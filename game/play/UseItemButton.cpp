@@ -10,8 +10,7 @@ void UseItemButton::OnPointerClick(const engine::PointerEventData& /*e*/) { OnCl
 void UseItemButton::OnClickUseItem() {
   ItemAbleManager* items = ItemAbleManager::GetInstance();
   if (!items) {
-    engine::Log::Once(engine::LogLevel::Warning, "UseItemButton.noItems",
-                      "item button: the scene has no use-item controller (ItemAbleManager)");
+    engine::LogWarning("item button: the scene has no use-item controller (ItemAbleManager)");
     return;
   }
   switch (item_) {
@@ -28,9 +27,7 @@ void UseItemButton::OnClickUseItem() {
       items->Item_Missile(false);
       break;
     default:
-      engine::Log::Once(engine::LogLevel::Warning, "UseItemButton.kind",
-                        "item button: item " + std::to_string(static_cast<int>(item_)) +
-                            " is not a use-item of the item bar");
+      engine::LogWarning("item button: item ", static_cast<int>(item_), " is not a use-item of the item bar");
       break;
   }
 }

@@ -13,6 +13,7 @@
 #include "game/play/PlayTemplates.h"
 #include "game/play/UseItemButton.h"
 #include "game/scenes/GameSceneFlow.h"
+#include "game/scenes/ScenePopups.h"
 #include "game/scenes/SafeAreaController.h"
 #include "game/scenes/HudWidgets.h"
 #include "game/stage/BlockContainer.h"
@@ -219,6 +220,8 @@ void BuildGameScene(World& world) {
   stage->SetItemList(itemBar);
   BuildHeader(world, safe, *stage, *board);
 
+  // The popup stack, drawn over the whole game.
+  CreateGameScenePopups(world);
   // Last, so that it starts after the stage controller has laid out the board.
   managers->AddComponent<GameSceneFlow>();
   world.EndBatch();

@@ -1,14 +1,29 @@
 #include "game/scenes/GameSceneFlow.h"
 
+#include "game/popups/result/PopupLoadingTutorial.h"
 #include "game/scenes/PopupManager.h"
+#include "game/scenes/SceneRecords.h"
 #include "game/stage/StageManager.h"
 
 namespace game {
+namespace {
+
+// The loading picture still uncovering the scene asks for the guide itself.
+bool IsUncovering(const PopupManager* popups) {
+  if (LoadingImageManager::CallLoadingPopup) return true;
+  if (!popups) return false;
+  for (engine::Object* popup : popups->Popups())
+    if (popup->GetComponent<PopupLoadingTutorial>()) return true;
+  return false;
+}
+
+}  // namespace
 
 void GameSceneFlow::Start() {
   StageManager* stage = StageManager::GetInstance();
   if (!stage || stage->LoadFailed()) return;
   PopupManager* popups = PopupManager::GetInstance();
+  if (IsUncovering(popups)) return;
   if (popups && popups->HasPopup("Popup_MissionGuid")) {
     stage->ShowMissionGuid();
   } else {

@@ -16,6 +16,7 @@
 #include "game/stage/BlockTemplates.h"
 #include "game/stage/GameBlock.h"
 #include "game/stage/MobSpawner.h"
+#include "game/stage/StageSounds.h"
 #include "game/stage/SpriteManager.h"
 #include "game/stage/StageManager.h"
 
@@ -316,13 +317,13 @@ std::vector<GameBlock*> BlockManager::GetSideBlocks(std::pair<int, int> Position
 void BlockManager::Item_Long_Bar(engine::Object* /*drop*/) {
   if (PlayerManager* paddle = PlayerManager::GetInstance())
     paddle->Item_LongItem(static_cast<int>(ELongItem::LONG));
-  // clip: LongBar
+  PlayStageSound(&SoundManager::LongBar);
 }
 
 void BlockManager::Item_Short_Bar() {
   if (PlayerManager* paddle = PlayerManager::GetInstance())
     paddle->Item_LongItem(static_cast<int>(ELongItem::SHORT));
-  // clip: ShortBar
+  PlayStageSound(&SoundManager::ShortBar);
 }
 
 void BlockManager::PlayerDeath() {

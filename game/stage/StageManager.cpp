@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/util/Log.h"
 #include "game/play/PlayerManager.h"
+#include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/BoosterManager.h"
@@ -118,10 +119,12 @@ void StageManager::StageClear() {
 }
 
 void StageManager::ItemValueChange() {
-  // The owned counts come from the player data, which arrives later; until
-  // then the player owns none.
-  for (auto& ref : itemTexts)
-    if (engine::Text* text = ref.get()) text->SetText("0");
+  // Big ball, lightning ball, fire ball, missile; none owned without player data.
+  PlayerData* data = PlayerData::GetInstance();
+  const int owned[] = {data ? data->ItemBigBall() : 0, data ? data->ItemLightningBall() : 0,
+                       data ? data->ItemFireBall() : 0, data ? data->ItemMissile() : 0};
+  for (size_t i = 0; i < itemTexts.size() && i < 4; ++i)
+    if (engine::Text* text = itemTexts[i].get()) text->SetText(std::to_string(owned[i]));
 }
 
 void StageManager::ShowMissionGuid() {
@@ -169,7 +172,10 @@ void StageManager::StartStage() {
     return;
   }
 
-  // The booster stock is taken from the player data, which arrives later.
+  // Each booster armed for this stage is taken from the player's stock.
+  if (PlayerData* data = PlayerData::GetInstance())
+    data->TakeBoosters(BoosterManager::isUseBoosterLife, BoosterManager::isUseBoosterLong,
+                       BoosterManager::isUseBoosterThree_Ball);
   isBoosterLife_ = BoosterManager::isUseBoosterLife;
   isBoosterLong_ = BoosterManager::isUseBoosterLong;
   isBoosterThree_Ball_ = BoosterManager::isUseBoosterThree_Ball;

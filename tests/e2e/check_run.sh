@@ -2,6 +2,7 @@
 # check_run.sh STATUS PATTERN PROGRAM ARGS...
 # Runs the program and passes when it exits with STATUS and some line of its
 # output (stdout and stderr together) matches the extended regular expression.
+[ -n "${E2E_FRESH_DATA_DIR:-}" ] && rm -rf "$E2E_FRESH_DATA_DIR"
 expected=$1
 pattern=$2
 shift 2

@@ -95,13 +95,14 @@ struct Grid {
   int Y(int y) const { return 2 * y + 1 - h; }
 };
 
+// A figure symmetric about its middle column: only the right half is asked.
 template <typename Inside>
 Mask Fill(int w, int h, Inside inside) {
   Mask m(w, h);
   Grid g{w, h};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if (inside(g.X(x), g.Y(y))) m.Set(x, y, 1);
+      if (inside(std::abs(g.X(x)), g.Y(y))) m.Set(x, y, 1);
   return m;
 }
 
@@ -213,7 +214,7 @@ std::optional<std::vector<Sprite>> ParseSprites(const std::string& text, const s
   while (std::getline(in, line)) {
     ++lineNumber;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] == '#' && (line.size() == 1 || line[1] == ' ')) continue;  // a comment
+    if (line.rfind("# ", 0) == 0) continue;  // a comment ("#" alone is a row)
     if (line.rfind("shape ", 0) == 0) {
       if (!finish()) return fail(startLine, "shape '" + current + "' has no rows");
       current = line.substr(6);
@@ -337,7 +338,8 @@ Drawing ShapeLibrary::Figure(int theme, Rng& rng, int maxW, int maxH) const {
     }
     case 7: {
       label = "chevrons";
-      const int period = std::max(3, h / 3), thick = std::max(1, period / 2);
+      // Bands two cells thick at least, so each holds together side by side.
+      const int period = std::max(4, h / 3), thick = std::max(2, period / 2);
       m = Mask(w, h);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -353,6 +355,7 @@ Drawing ShapeLibrary::Figure(int theme, Rng& rng, int maxW, int maxH) const {
     }
   }
   m = WithoutLoners(m);
+  if (kind == 7) return {m, label};  // the bands are their own colours
   if (hollow && m.Count() > 20) {
     Mask shell = m.Outlined(2);
     Mask hollowed(m.Width(), m.Height());
@@ -472,7 +475,7 @@ Drawing ShapeLibrary::Tiling(int theme, Rng& rng, int maxW, int maxH) const {
       }
       m.Set(x, y, layer);
     }
-  return {WithoutLoners(m), label};
+  return {m, label};  // single blocks are the pattern here, not noise
 }
 
 Drawing ShapeLibrary::Picture(int theme, Rng& rng, int maxW, int maxH) const {

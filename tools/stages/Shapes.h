@@ -54,7 +54,8 @@ struct Sprite {
 };
 
 // Reads shapes.txt: "shape NAME" and then rows of '.', '#' (layer 1),
-// 'o' (layer 2) and 'x' (layer 3); a blank line ends a shape.
+// 'o' (layer 2) and 'x' (layer 3); a blank line ends a shape, and lines
+// starting with "# " are comments.
 std::optional<std::vector<Sprite>> ParseSprites(const std::string& text, const std::string& name, std::string* error);
 
 class ShapeLibrary {

@@ -451,6 +451,7 @@ class Drawer {
     auto place = [&](int row) {
       for (int c = (cols - 1) / 2; left > 0 && c >= 0; --c) {
         if (c == Mirror(c) && left % 2 == 0) continue;
+        if (Mirror(c) == c + 1 && left >= 2) continue;  // a pair side by side reads as one lamp
         if (LampBeside(c, row) || LampBeside(Mirror(c), row)) continue;
         AddPair(EID::LIGHT, c, row, 2, &left);
       }
@@ -470,8 +471,19 @@ class Drawer {
       }
   }
 
+  // Barricades keep off the obstacles: a lamp or relic walled in steel is
+  // a chore to hit, not a puzzle.
+  bool BesideObstacle(int c, int r) const {
+    for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      const Placement* p = board_.At(c + dc, r + dr);
+      if (p && p->kind != EID::NORMAL && p->kind != EID::MOVE) return true;
+    }
+    return false;
+  }
+
   void AddMirroredBarricade(int c, int r, int* left) {
     const int mc = Mirror(c);
+    if (BesideObstacle(c, r) || BesideObstacle(mc, r)) return;
     if (c == mc) {
       if (Allowed(c, r) && board_.AddBarricade(c, r)) --*left;
       return;
@@ -629,6 +641,7 @@ StageRecipe StageGenerator::Recipe(int s) const {
   };
   const int moving = StagePlan::At(plan_.moving, s);
   r.moving = s < introOf("moving") ? 0 : t.moving ? *t.moving : rng.Range(moving / 2, moving);
+  if (s == introOf("moving") && !t.moving) r.moving = std::max(r.moving, 2);
 
   // Obstacles: none before their introduction, only the new one on its own
   // stage, then a share of the stages.

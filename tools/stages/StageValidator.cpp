@@ -342,7 +342,8 @@ class Checker {
         case EID::MOVE:
           if (IsBarricade(p.color)) break;
           ++breakable;
-          if (Inside(p.column, p.row) && Touchable(p, open)) ++reachableBlocks;
+          // One off the board is reported as such, not again as sealed in.
+          if (!Inside(p.column, p.row) || Touchable(p, open)) ++reachableBlocks;
           break;
         case EID::LIGHT:
           ++lamps;

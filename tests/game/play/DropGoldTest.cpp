@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MagnetCase{"NoFasterThanTheLimit", true, {-100, 50}, 0.098f, 0.1f},
                       MagnetCase{"NoFasterThanTheLimitLeftward", true, {100, 50}, -0.097f, -0.1f},
                       MagnetCase{"TooFar", true, {-250, 150}, 0.0f, 0.0f},
-                      MagnetCase{"BelowThePaddle", true, {-50, -30}, 0.0f, 0.0f},
+                      MagnetCase{"BelowThePaddle", true, {-150, -60}, 0.0f, 0.0f},
                       MagnetCase{"MagnetOff", false, {-150, 100}, 0.0f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 

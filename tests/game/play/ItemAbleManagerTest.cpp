@@ -20,9 +20,9 @@ class ItemAbleManagerTest : public ItemFixture {
 
 struct DurationCase {
   const char* name;
-  void (PlayerData::*setLevel)(int);
+  void (*setLevel)(PlayerData&, int);
   int level;
-  float (ItemAbleManager::*duration)() const;
+  float (*duration)(const ItemAbleManager&);
   float seconds;
 };
 
@@ -32,19 +32,23 @@ class ItemAbleManagerDurationTest : public ItemAbleManagerTest,
 TEST_P(ItemAbleManagerDurationTest, GrowsWithTheReinforcementLevel) {
   const DurationCase& c = GetParam();
   AddPlayerData();
-  (data->*c.setLevel)(c.level);
-  EXPECT_NEAR((itemable->*c.duration)(), c.seconds, 1e-5f);
+  c.setLevel(*data, c.level);
+  EXPECT_NEAR(c.duration(*itemable), c.seconds, 1e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Items, ItemAbleManagerDurationTest,
-    ::testing::Values(
-        DurationCase{"FireBall", &PlayerData::SetFireBallReinforce, 4, &ItemAbleManager::FireBallTime, 9.0f},
-        DurationCase{"LightningBall", &PlayerData::SetLightningBallReinforce, 2,
-                     &ItemAbleManager::LightningBallTime, 8.0f},
-        DurationCase{"BigBall", &PlayerData::SetBigBallReinforce, 1, &ItemAbleManager::BigBallTime, 7.5f},
-        DurationCase{"Magnet", &PlayerData::SetMagnetReinforce, 3, &ItemAbleManager::MagnetTime, 12.1f},
-        DurationCase{"Missile", &PlayerData::SetMissileReinforce, 5, &ItemAbleManager::MissileTime, 3.0f}),
+    ::testing::Values(DurationCase{"FireBall", [](PlayerData& d, int l) { d.SetFireBallReinforce(l); }, 4,
+                                   [](const ItemAbleManager& i) { return i.FireBallTime(); }, 9.0f},
+                      DurationCase{"LightningBall",
+                                   [](PlayerData& d, int l) { d.SetLightningBallReinforce(l); }, 2,
+                                   [](const ItemAbleManager& i) { return i.LightningBallTime(); }, 8.0f},
+                      DurationCase{"BigBall", [](PlayerData& d, int l) { d.SetBigBallReinforce(l); }, 1,
+                                   [](const ItemAbleManager& i) { return i.BigBallTime(); }, 7.5f},
+                      DurationCase{"Magnet", [](PlayerData& d, int l) { d.SetMagnetReinforce(l); }, 3,
+                                   [](const ItemAbleManager& i) { return i.MagnetTime(); }, 12.1f},
+                      DurationCase{"Missile", [](PlayerData& d, int l) { d.SetMissileReinforce(l); }, 5,
+                                   [](const ItemAbleManager& i) { return i.MissileTime(); }, 3.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ItemAbleManagerTest, WithoutPlayerDataEveryLevelCountsAsZero) {
@@ -199,7 +203,7 @@ struct StoredCase {
   const char* name;
   EUseItem item;
   int buyNumber;
-  void (ItemAbleManager::*use)(bool);
+  void (*use)(ItemAbleManager&, bool);
   std::function<bool(ItemAbleManager&, PlayerManager&)> started;
 };
 
@@ -210,7 +214,7 @@ TEST_P(ItemAbleManagerStoredTest, SpendsOneStoredItem) {
   const StoredCase& c = GetParam();
   Play();
   AddPlayerData()->AddStock(c.item, 2);
-  (itemable->*c.use)(false);
+  c.use(*itemable, false);
   EXPECT_EQ(data->GetStock(c.item), 1);
   EXPECT_TRUE(c.started(*itemable, *paddle));
   EXPECT_TRUE(Played(sound->ButtonPush));
@@ -221,7 +225,7 @@ TEST_P(ItemAbleManagerStoredTest, WithNoneStoredOpensTheBuyPopupInstead) {
   Play();
   AddPlayerData();
   AddPopups()->OnClickBuyItem(9);
-  (itemable->*c.use)(false);
+  c.use(*itemable, false);
   EXPECT_EQ(popups->BuyItemNumber(), c.buyNumber);
   EXPECT_EQ(data->GetStock(c.item), 0);
   EXPECT_FALSE(c.started(*itemable, *paddle));
@@ -233,7 +237,7 @@ TEST_P(ItemAbleManagerStoredTest, ADropSpendsNothing) {
   Play();
   AddPlayerData()->AddStock(c.item, 1);
   AddPopups()->OnClickBuyItem(9);
-  (itemable->*c.use)(true);
+  c.use(*itemable, true);
   EXPECT_EQ(data->GetStock(c.item), 1);
   EXPECT_TRUE(c.started(*itemable, *paddle));
   EXPECT_EQ(popups->BuyItemNumber(), 9);
@@ -243,20 +247,23 @@ TEST_P(ItemAbleManagerStoredTest, OutsideAStageTheEffectNeedsNoStock) {
   const StoredCase& c = GetParam();
   StartLife()->MoveStart();
   AddPlayerData();
-  (itemable->*c.use)(false);
+  c.use(*itemable, false);
   EXPECT_TRUE(c.started(*itemable, *paddle));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Items, ItemAbleManagerStoredTest,
-    ::testing::Values(StoredCase{"BigBall", EUseItem::BIGBALL, 0, &ItemAbleManager::Item_BigBall,
+    ::testing::Values(StoredCase{"BigBall", EUseItem::BIGBALL, 0,
+                                 [](ItemAbleManager& i, bool drop) { i.Item_BigBall(drop); },
                                  [](ItemAbleManager& i, PlayerManager&) { return i.IsBig(); }},
-                      StoredCase{"FireBall", EUseItem::FIREBALL, 1, &ItemAbleManager::Item_FireBall,
+                      StoredCase{"FireBall", EUseItem::FIREBALL, 1,
+                                 [](ItemAbleManager& i, bool drop) { i.Item_FireBall(drop); },
                                  [](ItemAbleManager& i, PlayerManager&) { return i.IsFire(); }},
                       StoredCase{"LightningBall", EUseItem::LIGHTNINGBALL, 2,
-                                 &ItemAbleManager::Item_LightningBall,
+                                 [](ItemAbleManager& i, bool drop) { i.Item_LightningBall(drop); },
                                  [](ItemAbleManager& i, PlayerManager&) { return i.IsLightning(); }},
-                      StoredCase{"Missile", EUseItem::MISSILE, 3, &ItemAbleManager::Item_Missile,
+                      StoredCase{"Missile", EUseItem::MISSILE, 3,
+                                 [](ItemAbleManager& i, bool drop) { i.Item_Missile(drop); },
                                  [](ItemAbleManager&, PlayerManager& p) { return p.IsMissileFiring(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -121,6 +121,16 @@ TEST_F(LaserTest, APopupHoldsTheShot) {
   EXPECT_FALSE(Part(Laser::kChargeName)->ActiveSelf());
 }
 
+TEST_F(LaserTest, ThePaddlesDeathEndsAChargingShot) {
+  itemable->Item_Laser();
+  Seconds(0.3f);
+  paddle->Death();
+  Frames(1, kFrame);
+  EXPECT_FALSE(itemable->IsLaser());
+  EXPECT_FALSE(LaserObject().ActiveSelf());
+  EXPECT_FALSE(Played(sound->laser));
+}
+
 TEST_F(LaserTest, ThePaddlesDeathCutsTheShotShort) {
   AddBlocks();
   itemable->Item_Laser();

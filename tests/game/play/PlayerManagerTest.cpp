@@ -1,6 +1,8 @@
 #include <cmath>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "game/play/PlayerManager.h"
+#include "game/progress/PlayerData.h"
 #include "tests/game/play/PlayFixture.h"
 
 namespace game::play_test {
@@ -136,6 +138,19 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayerManagerLengthTest,
                          ::testing::Values(LengthCase{"Long", ELongItem::LONG, 1.2f},
                                            LengthCase{"Short", ELongItem::SHORT, 0.8f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PlayerManagerLengthTest, LastsTenSecondsPlusTheLongBarLevel) {
+  const LengthCase& c = GetParam();
+  PlayerData::Create(world)->SetLongBarReinforce(3);
+  paddle->Init();
+  paddle->Item_LongItem(static_cast<int>(c.item));
+  EXPECT_FLOAT_EQ(paddle->ItemScaleTime(), 13.0f);
+  Frames(640);  // 12.8 s
+  EXPECT_EQ(paddle->ELong(), c.item);
+  Frames(20);
+  EXPECT_EQ(paddle->ELong(), ELongItem::NONE);
+  engine::PreferenceStore::Close();
+}
 
 TEST_F(PlayerManagerTest, LengthTimerStandsStillWhilePlayIsPaused) {
   AddStage()->SetMoveAble(false);

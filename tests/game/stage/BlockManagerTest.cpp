@@ -279,7 +279,8 @@ class SummonScheduleTest : public StageFixture {
  protected:
   void SetUp() override {
     StageFixture::SetUp();
-    UseTemplate(EID::SPAWNER, {"Spawner", [](engine::Object& root) { root.AddComponent<CountingSpawner>(); }});
+    UseTemplate(EID::SPAWNER,
+                {"Spawner", [](engine::Object& root) { root.AddComponent<CountingSpawner>(); }});
     stage = AddStage();
     stage->SetMoveAble(true);
   }

@@ -12,7 +12,8 @@ class LightTest : public ObstacleFixture {
   // Two lamps: the first off (2 hit points), the second on (1).
   void Build() {
     MakeHeader(1);
-    blockManager->CreateBlocks(1, {4002}, {Obj(1, EID::LIGHT, 2, EColor::RED), Obj(5, EID::LIGHT, 1, EColor::RED)});
+    blockManager->CreateBlocks(1, {4002},
+                               {Obj(1, EID::LIGHT, 2, EColor::RED), Obj(5, EID::LIGHT, 1, EColor::RED)});
     off = static_cast<LightObstacle*>(BlockAt(1, 0));
     on = static_cast<LightObstacle*>(BlockAt(5, 0));
     ASSERT_NE(off, nullptr);
@@ -64,8 +65,8 @@ TEST_F(LightTest, SwitchingALampOffLowersTheProgress) {
 TEST_F(LightTest, TwoBallsOnOneLampInOneFrameToggleItOnce) {
   Build();
   off->Damaged(false);
-  off->Damaged(false);              // a second ball in the same frame
-  off->SubPart()->Damaged(false);   // and one on its lower cell
+  off->Damaged(false);             // a second ball in the same frame
+  off->SubPart()->Damaged(false);  // and one on its lower cell
   off->BigBallDamaged(false);
   EXPECT_TRUE(off->GetIsDamaged());
   EXPECT_EQ(stage->Score(), 100);

@@ -120,10 +120,10 @@ TEST_F(MoveBlockTest, SlidesAtFullSpeedInItemModeWhilePausedAndAfterTheClear) {
 }
 
 TEST_F(MoveBlockTest, ABigBallBreaksItAtOnceAndSparesItsNeighbours) {
-  blockManager->CreateBlocks(1, {1010},
-                             {Obj(404, EID::MOVE, 3, EColor::RED, 1 * 10000 + 1 * 100 + 1),
-                              Obj(403, EID::NORMAL, 1, EColor::BLUE), Obj(405, EID::NORMAL, 1, EColor::BLUE),
-                              Obj(304, EID::NORMAL, 1, EColor::BLUE)});
+  blockManager->CreateBlocks(
+      1, {1010},
+      {Obj(404, EID::MOVE, 3, EColor::RED, 1 * 10000 + 1 * 100 + 1), Obj(403, EID::NORMAL, 1, EColor::BLUE),
+       Obj(405, EID::NORMAL, 1, EColor::BLUE), Obj(304, EID::NORMAL, 1, EColor::BLUE)});
   MoveBlockObstacle* block = Only<MoveBlockObstacle>();
   ASSERT_NE(block, nullptr);
   block->BigBallDamaged_Master(false);

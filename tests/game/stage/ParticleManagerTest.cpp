@@ -23,11 +23,10 @@ TEST(ParticleRegistry, FindsTheFirstTemplateOfAKindAndColour) {
     EColor color;
     const char* expected;  // nullptr: no effect
   } cases[] = {
-      {EID::NORMAL, EColor::RED, "A"},       // the first entry wins
-      {EID::NORMAL, EColor::BLUE, "B"},      // a later entry of the kind is tried
-      {EID::NORMAL, EColor::GREEN, nullptr}, // another kind's colour does not count
-      {EID::MOVE, EColor::GREEN, "M"},
-      {EID::MOB, EColor::NONE, nullptr},
+      {EID::NORMAL, EColor::RED, "A"},        // the first entry wins
+      {EID::NORMAL, EColor::BLUE, "B"},       // a later entry of the kind is tried
+      {EID::NORMAL, EColor::GREEN, nullptr},  // another kind's colour does not count
+      {EID::MOVE, EColor::GREEN, "M"},       {EID::MOB, EColor::NONE, nullptr},
   };
   for (const Case& c : cases) {
     const engine::Template* found = particles.GetParticleObject(c.kind, c.color);

@@ -18,12 +18,18 @@ class RelicTest : public ObstacleFixture {
   }
   std::vector<MissionItemRooting*> Flights() const { return world->FindObjectsOfType<MissionItemRooting>(); }
   // Until the relic's "Damage" animation has played out.
-  void Settle(RelicObstacle* relic) { ASSERT_TRUE(FramesUntil([&] { return !relic->IsDamaged(); }, 120)); }
+  void Settle(RelicObstacle* relic) {
+    ASSERT_TRUE(FramesUntil([&] { return !relic->IsDamaged(); }, 120));
+  }
 };
 
 TEST_F(RelicTest, AHitSendsARelicThatCountsWhenItLands) {
   RelicObstacle* relic = Build({3002});
   ASSERT_NE(relic, nullptr);
+  // Fire balls bounce off both cells and count one hit.
+  EXPECT_TRUE(relic->FireBallBouns());
+  EXPECT_TRUE(relic->SubPart()->FireBallBouns());
+  EXPECT_EQ(relic->SubPart()->Position(), std::make_pair(3, 1));
   relic->Damaged(false);
   ASSERT_EQ(Flights().size(), 1u);
   MissionItemRooting* flight = Flights()[0];

@@ -12,8 +12,8 @@ class SpawnerMobTest : public ObstacleFixture {
  protected:
   SpawnerObstacle* Build(std::vector<int> missions = {1001}, int mapSize = 1) {
     MakeHeader(2);
-    blockManager->CreateBlocks(mapSize, missions,
-                               {Obj(304, EID::SPAWNER, 1, EColor::RED), Obj(1200, EID::NORMAL, 1, EColor::RED)});
+    blockManager->CreateBlocks(
+        mapSize, missions, {Obj(304, EID::SPAWNER, 1, EColor::RED), Obj(1200, EID::NORMAL, 1, EColor::RED)});
     return Only<SpawnerObstacle>();
   }
 };

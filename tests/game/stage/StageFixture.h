@@ -156,8 +156,9 @@ class StageFixture : public ::testing::Test {
   }
   void DropTemplate(EID kind) {
     auto& list = container->blockList;
-    list.erase(std::remove_if(list.begin(), list.end(), [kind](const BlockObject& b) { return b.ID == kind; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [kind](const BlockObject& b) { return b.ID == kind; }),
+        list.end());
   }
 
   static ObjectsData Obj(int xy, EID id, int hp, EColor color, int move = 0, int boss = 0) {

@@ -1,0 +1,135 @@
+#include "game/scenes/PopupStyle.h"
+
+#include <memory>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/lang/Localization.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
+#include "engine/ui/Button.h"
+#include "game/scenes/AnimationBehaviours.h"
+
+namespace game::popup_style {
+
+std::string LoadingPicture(int index) {
+  if (index < 0 || index >= kLoadingPictureCount) return {};
+  return "art/ui/popup/loading_" + std::to_string(index) + ".svg";
+}
+
+engine::Object* CreatePopupLayer(engine::World& world, const std::string& name) {
+  engine::Object* layer = world.CreateObject(name);
+  engine::MakeScreenCanvas(*layer, kPopupSortingOrder);
+  return layer;
+}
+
+void FillScreen(engine::Object& root) {
+  engine::Anchors a;
+  a.min = {0, 0};
+  a.max = {1, 1};
+  root.SetAnchors(a);
+  if (!root.Parent()) root.SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
+}
+
+engine::Image* AddBackdrop(engine::Object& root, float alpha) {
+  engine::Object* o = root.GetWorld().CreateObject("Backdrop", &root);
+  engine::Anchors a;
+  a.min = {0, 0};
+  a.max = {1, 1};
+  // Wider than any screen, so letterbox bars are covered too.
+  a.offsetMin = {-400, -400};
+  a.offsetMax = {400, 400};
+  o->SetAnchors(a);
+  auto* image = o->AddComponent<engine::Image>();
+  image->SetColor(engine::Color::Hex(0x04051a, alpha));
+  return image;
+}
+
+engine::Object* AddPanel(engine::Object& root, engine::Vec2 size, engine::Vec2 centre) {
+  engine::Object* panel = root.GetWorld().CreateObject("Panel", &root);
+  panel->SetSize(size);
+  panel->SetLocalPosition(centre);
+  panel->AddComponent<engine::Image>()->SetPicture(kPanel);
+  return panel;
+}
+
+engine::Text* AddTitle(engine::Object& panel, const std::string& term) {
+  engine::Object* ribbon = panel.GetWorld().CreateObject("Title", &panel);
+  ribbon->SetSize({440, 96});
+  ribbon->SetLocalPosition(engine::Vec2{0, panel.Size().y / 2 - 10});
+  ribbon->AddComponent<engine::Image>()->SetPicture(kRibbon);
+  return AddLabel(*ribbon, "Text", term, {0, 4}, {380, 70}, kTitleSize);
+}
+
+engine::Text* AddLabel(engine::Object& parent, const std::string& name, const std::string& term,
+                       engine::Vec2 position, engine::Vec2 size, float fontSize, engine::Color color) {
+  engine::Object* o = parent.GetWorld().CreateObject(name, &parent);
+  o->SetSize(size);
+  o->SetLocalPosition(position);
+  auto* text = o->AddComponent<engine::Text>();
+  text->SetFontSize(fontSize);
+  text->SetBold(true);
+  text->SetColor(color);
+  text->SetOutline(3, kOutlineColor);
+  auto* localized = o->AddComponent<engine::LocalizedText>();
+  if (!term.empty()) localized->SetTerm(term);
+  return text;
+}
+
+engine::Image* AddImage(engine::Object& parent, const std::string& name, const std::string& picture,
+                        engine::Vec2 position, engine::Vec2 size) {
+  engine::Object* o = parent.GetWorld().CreateObject(name, &parent);
+  o->SetSize(size);
+  o->SetLocalPosition(position);
+  auto* image = o->AddComponent<engine::Image>();
+  image->SetPicture(picture);
+  image->SetPreserveAspect(true);
+  return image;
+}
+
+engine::Button* AddButton(engine::Object& parent, const std::string& name, const std::string& term,
+                          engine::Vec2 position, ButtonStyle style, engine::Vec2 size) {
+  engine::Object* o = parent.GetWorld().CreateObject(name, &parent);
+  o->SetSize(size);
+  o->SetLocalPosition(position);
+  o->AddComponent<engine::Image>()->SetPicture(style == ButtonStyle::Green ? kButtonGreen : kButtonBlue);
+  AddLabel(*o, "Text", term, {0, 4}, {size.x - 30, size.y - 20}, kBodySize);
+  return o->AddComponent<engine::Button>();
+}
+
+engine::Animator* AddGrowIn(engine::Object& panel) {
+  auto* animator = panel.AddComponent<engine::Animator>();
+  engine::AnimationClip open("Open", 0.25f, false);
+  open.Scale("", 0.0f, {0.7f, 0.7f}).Scale("", 0.18f, {1.05f, 1.05f}).Scale("", 0.25f, {1, 1});
+  animator->AddState("Open", open);
+  return animator;
+}
+
+engine::Animator* AddOpenCloseAnimation(engine::Object& root, const std::string& panelPath,
+                                        const std::vector<TimedEvent>& offEvents) {
+  auto* animator = root.AddComponent<engine::Animator>();
+  engine::AnimationClip open("Open", 0.25f, false);
+  open.Scale(panelPath, 0.0f, {0.7f, 0.7f})
+      .Scale(panelPath, 0.18f, {1.05f, 1.05f})
+      .Scale(panelPath, 0.25f, {1, 1})
+      .Alpha("", 0.0f, 0.0f)
+      .Alpha("", 0.15f, 1.0f);
+  engine::AnimationClip idle("Idle", 1.0f, true);
+  idle.Scale(panelPath, 0.0f, {1, 1}).Alpha("", 0.0f, 1.0f);
+  engine::AnimationClip off("Off", 0.2f, false);
+  off.Scale(panelPath, 0.0f, {1, 1}).Scale(panelPath, 0.2f, {0.7f, 0.7f}).Alpha("", 0.0f, 1.0f).Alpha("", 0.2f, 0.0f);
+  for (const TimedEvent& e : offEvents) off.Event(e.time, e.name);
+  engine::AnimationClip gone("Gone", 0.1f, false);
+  gone.Alpha("", 0.0f, 0.0f);
+  animator->AddState("Open", open);
+  animator->AddState("Idle", idle);
+  animator->AddState("Off", off).AddBehaviour(std::make_unique<DestroyThis>());
+  animator->AddState("Gone", gone);
+  animator->AddTransition("Open", "Idle").AtExitTime(1.0f);
+  animator->AddAnyStateTransition("Off").OnTrigger("Off");
+  animator->AddTransition("Off", "Gone").AtExitTime(1.0f);
+  return animator;
+}
+
+}  // namespace game::popup_style

@@ -1,0 +1,281 @@
+#include "game/scenes/boot/BootScenes.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/lang/Localization.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "game/popups/result/StartOfStagePopups.h"
+#include "game/progress/PlayerData.h"
+#include "game/scenes/AnimationBehaviours.h"
+#include "game/scenes/DontDestroy.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/PopupList.h"
+#include "game/scenes/PopupManager.h"
+#include "game/scenes/PopupStyle.h"
+#include "game/scenes/Toggle.h"
+#include "game/scenes/boot/IntroController.h"
+#include "game/scenes/boot/LoadManager.h"
+#include "game/scenes/boot/LoadingPopup.h"
+#include "game/stage/DataContainer.h"
+#include "game/stage/StageStatus.h"
+
+namespace game {
+namespace {
+
+namespace style = popup_style;
+using engine::Object;
+using engine::Vec2;
+
+Object* ScreenCanvas(engine::World& world, const std::string& name, int order) {
+  Object* canvas = world.CreateObject(name);
+  engine::MakeScreenCanvas(*canvas, order);
+  return canvas;
+}
+
+void Background(Object& canvas, const char* picture, engine::Color color) {
+  Object* o = canvas.GetWorld().CreateObject("Background", &canvas);
+  engine::Anchors a;
+  a.min = {0, 0};
+  a.max = {1, 1};
+  a.offsetMin = {-400, -400};
+  a.offsetMax = {400, 400};
+  o->SetAnchors(a);
+  auto* image = o->AddComponent<engine::Image>();
+  image->SetPicture(picture);
+  image->SetColor(color);
+}
+
+engine::Template LoadingPopupTemplate() {
+  return {"Popup_Loading", [](Object& root) {
+            style::FillScreen(root);
+            style::AddBackdrop(root, 0.5f);
+            auto* popup = root.AddComponent<LoadingPopup>();
+            engine::Image* spinner = style::AddImage(root, "Spinner", "art/effects/ring.svg", {0, 40}, {140, 140});
+            popup->LoadingImage = &spinner->GetObject();
+            style::AddLabel(root, "Text", "Loading", {0, -80}, {400, 60});
+          }};
+}
+
+engine::Template LoadQuestionTemplate() {
+  return {"Popup_LoadQuestion", [](Object& root) {
+            style::FillScreen(root);
+            style::AddBackdrop(root);
+            auto* popup = root.AddComponent<LoadQuestionPopup>();
+            engine::Ref<LoadQuestionPopup> self(popup);
+            Object* panel = style::AddPanel(root, {600, 460});
+            style::AddGrowIn(*panel);
+            style::AddTitle(*panel, "LoadQuestion_Title");
+            style::AddLabel(*panel, "Text", "LoadQuestion_Text", {0, 40}, {520, 180});
+            style::AddButton(*panel, "Load", "Button_Load", {-130, -140}, style::ButtonStyle::Green)
+                ->AddOnClick([self] {
+                  if (self) self->OnClickLoadButton();
+                });
+            style::AddButton(*panel, "Close", "Button_Close", {130, -140})->AddOnClick([self] {
+              if (self) {
+                self->OnButtonClick();
+                self->OffPopupSetting();
+              }
+            });
+          }};
+}
+
+engine::Template PrivacyPolicyTemplate() {
+  return {"Popup_PrivacyPolicy_KR", [](Object& root) {
+            style::FillScreen(root);
+            style::AddBackdrop(root, 0.75f);
+            auto* popup = root.AddComponent<PrivacyPolicyPopup>();
+            engine::Ref<PrivacyPolicyPopup> self(popup);
+            Object* panel = style::AddPanel(root, {640, 720});
+            style::AddGrowIn(*panel);
+            style::AddTitle(*panel, "Terms_Title");
+            style::AddLabel(*panel, "Text", "Terms_Text", {0, 170}, {560, 200});
+            for (int i = 0; i < 2; ++i) {
+              float y = 20.0f - 110.0f * static_cast<float>(i);
+              Object* box = panel->GetWorld().CreateObject("Agree_" + std::to_string(i), panel);
+              box->SetSize({520, 90});
+              box->SetLocalPosition(Vec2{0, y});
+              auto* mark = box->AddComponent<engine::Image>();
+              mark->SetColor(engine::Color::Hex(0x0a0c26, 0.6f));
+              auto* toggle = box->AddComponent<Toggle>();
+              engine::Ref<engine::Image> markRef(mark);
+              toggle->AddValueChanged([markRef](bool on) {
+                if (markRef) markRef->SetColor(on ? engine::Color::Hex(0x34b84a) : engine::Color::Hex(0x0a0c26, 0.6f));
+              });
+              style::AddLabel(*box, "Text", i == 0 ? "Terms_Title" : "Terms_Link", {0, 0}, {480, 70},
+                              style::kBodySize);
+              popup->_toggleList.emplace_back(toggle);
+            }
+            style::AddButton(*panel, "Link", "Terms_Link", {0, -200}, style::ButtonStyle::Blue, {300, 70})
+                ->AddOnClick([self] {
+                  if (self) self->PrivacyPolicyOpenRUL();
+                });
+            style::AddButton(*panel, "Agree", "Button_Agree", {0, -290}, style::ButtonStyle::Green)
+                ->AddOnClick([self] {
+                  if (self) self->PrivacyCheck();
+                });
+          }};
+}
+
+// A scene's popup stack with the popups every scene may need.
+PopupManager* PopupLayer(engine::World& world) {
+  Object* layer = style::CreatePopupLayer(world);
+  auto* list = layer->AddComponent<PopupList>();
+  FillStartOfStagePopups(*list);
+  list->Set(EPopup::Popup_Loading, LoadingPopupTemplate());
+  list->Set(EPopup::Popup_LoadQuestion, LoadQuestionTemplate());
+  list->Set(EPopup::Popup_PrivacyPolicy_KR, PrivacyPolicyTemplate());
+  return layer->AddComponent<PopupManager>();
+}
+
+engine::Animator* TitleAnimation(Object& title) {
+  auto* animator = title.AddComponent<engine::Animator>();
+  engine::AnimationClip hidden("Hidden", 1.0f, true);
+  hidden.Alpha("", 0.0f, 0.0f);
+  auto opening = [](const char* name) {
+    engine::AnimationClip clip(name, 0.6f, false);
+    clip.Alpha("", 0.0f, 0.0f)
+        .Alpha("", 0.3f, 1.0f)
+        .Position("Logo", 0.0f, {0, 420})
+        .Position("Logo", 0.45f, {0, 250})
+        .Position("Logo", 0.6f, {0, 270})
+        .Scale("Play", 0.0f, {0.6f, 0.6f})
+        .Scale("Play", 0.45f, {1.1f, 1.1f})
+        .Scale("Play", 0.6f, {1, 1});
+    return clip;
+  };
+  engine::AnimationClip idle("Idle", 1.6f, true);
+  idle.Alpha("", 0.0f, 1.0f)
+      .Position("Logo", 0.0f, {0, 270})
+      .Scale("Play", 0.0f, {1, 1})
+      .Scale("Play", 0.8f, {1.06f, 1.06f})
+      .Scale("Play", 1.6f, {1, 1});
+  engine::AnimationClip close("Close", 0.35f, false);
+  close.Alpha("", 0.0f, 1.0f).Alpha("", 0.35f, 0.0f);
+  engine::AnimationClip closed("Closed", 0.1f, false);
+  closed.Alpha("", 0.0f, 0.0f);
+  animator->AddState("Hidden", hidden);
+  animator->AddState("Open", opening("Open"));
+  animator->AddState("First", opening("First"));
+  animator->AddState("Idle", idle);
+  // Leaving the closing hides the whole overlay.
+  animator->AddState("Close", close).AddBehaviour(std::make_unique<SetActiveParent>());
+  animator->AddState("Closed", closed);
+  animator->AddTransition("Hidden", "Open").OnTrigger("Open");
+  animator->AddTransition("Hidden", "First").OnTrigger("First");
+  animator->AddTransition("Open", "Idle").AtExitTime(1.0f);
+  animator->AddTransition("First", "Idle").AtExitTime(1.0f);
+  animator->AddAnyStateTransition("Close").OnTrigger("Close");
+  animator->AddTransition("Close", "Closed").AtExitTime(1.0f);
+  return animator;
+}
+
+}  // namespace
+
+int NextStageToPlay() {
+  PlayerData* data = PlayerData::GetInstance();
+  int next = (data ? data->PresentLevel() : 0) + 1;
+  return std::clamp(next, 1, StageStatus::TotalStage);
+}
+
+void BuildStartScene(engine::World& world) {
+  world.BeginBatch();
+  Object* canvas = ScreenCanvas(world, "Canvas", 0);
+  Background(*canvas, "", engine::Color::Black());
+  canvas->AddComponent<LoadScript>();
+  world.EndBatch();
+  canvas->ApplyLayout();
+}
+
+void BuildLoadScene(engine::World& world) {
+  world.BeginBatch();
+  // What the boot fills lives on for the rest of the run.
+  if (!PlayerData::GetInstance()) PlayerData::Create(world);
+  if (!DataContainer::GetInstance()) world.CreateObject("DataContainer")->AddComponent<DataContainer>()->GetObject().AddComponent<DontDestroy>();
+
+  Object* canvas = ScreenCanvas(world, "Canvas", 0);
+  Background(*canvas, "", engine::Color::Hex(0x0b0d1a));
+  style::AddImage(*canvas, "MakerLogo", "art/ui/boot/maker_logo.svg", {0, 140}, {240, 240});
+  engine::Text* maker = style::AddLabel(*canvas, "Maker", "", {0, -30}, {600, 80}, style::kTitleSize);
+  maker->GetComponent<engine::LocalizedText>()->SetPlainText("NOVAWORKS");
+
+  Object* frame = world.CreateObject("Gauge", canvas);
+  frame->SetSize({500, 46});
+  frame->SetLocalPosition(Vec2{0, -420});
+  frame->AddComponent<engine::Image>()->SetPicture("art/ui/gauge_frame.svg");
+  Object* fill = world.CreateObject("Fill", frame);
+  fill->SetSize({486, 32});
+  auto* fillImage = fill->AddComponent<engine::Image>();
+  fillImage->SetPicture("art/ui/gauge_fill.svg");
+  fillImage->SetFillMethod(engine::FillMethod::Horizontal);
+  fillImage->SetFillAmount(0);
+  style::AddLabel(*canvas, "Loading", "Loading", {0, -480}, {400, 50}, style::kSmallSize);
+
+  auto* gauge = frame->AddComponent<LoadingBarController>();
+  gauge->_mImage = fillImage;
+  auto* loader = canvas->AddComponent<LoadManager>();
+  loader->LoadingGauge = gauge;
+  world.EndBatch();
+  canvas->ApplyLayout();
+}
+
+void BuildMainScene(engine::World& world) {
+  world.BeginBatch();
+  Object* canvas = ScreenCanvas(world, "Canvas", 0);
+  Background(*canvas, "art/board_background.svg", engine::Color::White());
+  PopupManager* popups = PopupLayer(world);
+
+  // The lobby: until the stage map arrives, one button to the next stage.
+  Object* lobby = world.CreateObject("Lobby", canvas);
+  lobby->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
+  style::AddImage(*lobby, "Logo", "art/ui/boot/title_logo.svg", {0, 300}, {520, 260});
+  engine::Text* stageLabel = style::AddLabel(*lobby, "Stage", "", {0, -60}, {500, 80}, style::kTitleSize);
+  stageLabel->GetComponent<engine::LocalizedText>()->SetPlainText(std::to_string(NextStageToPlay()));
+  engine::Ref<PopupManager> manager(popups);
+  style::AddButton(*lobby, "PlayStage", "Lobby_Play", {0, -180}, style::ButtonStyle::Green, {300, 100})
+      ->AddOnClick([manager] {
+        if (!manager) return;
+        StageStatus::StageNumber = NextStageToPlay();
+        manager->OnClickStageSelectScene(kGameSceneName);
+      });
+
+  // The title overlay over it.
+  Object* overlay = world.CreateObject("TitleOverlay", canvas);
+  overlay->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
+  Object* title = world.CreateObject("Title", overlay);
+  title->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
+  style::AddBackdrop(*title, 0.85f);
+  style::AddImage(*title, "Logo", "art/ui/boot/title_logo.svg", {0, 270}, {600, 300});
+  engine::Text* name = style::AddLabel(*title, "Name", "", {0, 40}, {640, 110}, 80, style::kAccentColor);
+  name->GetComponent<engine::LocalizedText>()->SetPlainText("Paddle Nova");
+  auto* intro = title->AddComponent<IntroController>();
+  engine::Ref<IntroController> introRef(intro);
+  engine::Button* play = style::AddButton(*title, "Play", "Title_Play", {0, -250}, style::ButtonStyle::Green, {320, 110});
+  play->AddOnClick([introRef] {
+    if (introRef) introRef->OnClickPlay();
+  });
+  auto* login = title->AddComponent<Login>();
+  login->_googleObj = &style::AddButton(*title, "Login", "Login_Google", {0, -420}, style::ButtonStyle::Blue, {260, 80})->GetObject();
+  login->_appleObj = &style::AddButton(*title, "LoginApple", "Login_Apple", {0, -520}, style::ButtonStyle::Blue, {260, 80})->GetObject();
+  intro->_popupManager = popups;
+  intro->_activeParnetObject = overlay;
+  intro->animator = TitleAnimation(*title);
+  world.EndBatch();
+  canvas->ApplyLayout();
+}
+
+void RegisterBootScenes(engine::SceneManager& scenes) {
+  scenes.Register(kStartSceneName, BuildStartScene);
+  scenes.Register(kLoadSceneName, BuildLoadScene);
+  scenes.Register(kMainSceneName, BuildMainScene);
+  RegisterGameScene(scenes);
+}
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#include "game/scenes/boot/LoadingPopup.h"
+
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/util/Log.h"
+#include "game/scenes/PopupManager.h"
+
+namespace game {
+
+void LoadingPopup::OnPopupSetting() { StartSequence(Spin()); }
+
+engine::Sequence LoadingPopup::Spin() {
+  while (GetObject().ActiveInHierarchy()) {
+    if (engine::Object* spinner = LoadingImage.get())
+      spinner->SetLocalRotation(spinner->LocalRotation() - 45.0f);
+    failTimer_ += GetWorld().GetTime().DeltaTime();
+    if (failTimer_ > kFailTime) {
+      OffPopupSetting();
+      co_return;
+    }
+    co_await engine::WaitSeconds(kTurnInterval);
+    failTimer_ += kTurnInterval;
+  }
+}
+
+void LoadQuestionPopup::OnClickLoadButton() {
+  OnButtonClick();
+  PopupManager* manager = Manager();
+  if (manager) {
+    if (engine::Device::IsNetworkReachable()) {
+      manager->CallLoadingPop();
+      // The cloud save comes with the game-services layer; until then the
+      // load cannot start and the spinner ends at its time limit.
+      engine::LogInfo("no cloud save service: the load of \"SaveData\" is skipped");
+    } else {
+      manager->CallTextLog(5);
+    }
+  }
+  DestroySelf();
+}
+
+}  // namespace game
