@@ -34,7 +34,8 @@ bool Localization::LoadFromText(const std::string& text, std::string* error) {
   if (doc.is_discarded() || !doc.is_object()) return fail("the term table is not a JSON object");
   if (!doc.contains("languages") || !doc["languages"].is_array())
     return fail("the term table has no \"languages\" list");
-  if (!doc.contains("terms") || !doc["terms"].is_object()) return fail("the term table has no \"terms\" object");
+  if (!doc.contains("terms") || !doc["terms"].is_object())
+    return fail("the term table has no \"terms\" object");
   Tables next;
   for (const auto& l : doc["languages"]) {
     if (!l.is_string() || l.get<std::string>().empty()) return fail("a language code is not a text");

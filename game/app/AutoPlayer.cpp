@@ -9,8 +9,12 @@
 #include "game/play/Ball.h"
 #include "game/play/BallManager.h"
 #include "game/play/BoardFrame.h"
+#include "game/play/DropGold.h"
+#include "game/play/DropItem.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/TouchBoard.h"
+#include "game/play/UseItemButton.h"
+#include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/PopupSetting.h"
 #include "game/scenes/boot/IntroController.h"
@@ -22,9 +26,11 @@ namespace {
 // The board holder's bottom edge sits on the canvas's bottom edge, and the
 // touch area spans the canvas's width: canvas x = board x + 375.
 constexpr float kHalfWidth = 375.0f;
-constexpr float kSteerY = 60.0f;    // where the finger rests, in the control strip
-constexpr float kThinkTime = 0.6f;  // a pause before each launch, like a person's
-constexpr float kReadTime = 1.0f;  // how long a page is looked at before the tap
+constexpr float kSteerY = 60.0f;     // where the finger rests, in the control strip
+constexpr float kThinkTime = 0.6f;   // a pause before each launch, like a person's
+constexpr float kReadTime = 1.0f;    // how long a page is looked at before the tap
+constexpr float kItemEvery = 14.0f;  // seconds of play between two use-items
+constexpr float kSafeSteps = 90.0f;  // a ball this many steps away leaves time for other things
 }  // namespace
 
 AutoPlayer* AutoPlayer::Create(engine::World& world) {
@@ -126,6 +132,69 @@ void AutoPlayer::TapMenus() {
   GetWorld().Events().QueueViewportPointer(engine::PointerAction::Up, at, kPopupPointer);
 }
 
+float AutoPlayer::StepsToNextCatch(float lineY) const {
+  BallManager* balls = BallManager::GetInstance();
+  float soonest = 1e9f;
+  if (!balls) return soonest;
+  for (const Ball* ball : balls->Balls()) {
+    if (!ball->IsMove()) continue;
+    engine::Vec2 p = ball->GetObject().LocalPosition().xy();
+    engine::Vec2 v = ball->MoveForce() / engine::kCanvasScale;  // board units per step
+    float steps = v.y < 0 ? (p.y - lineY) / -v.y : (1040.0f - p.y) / std::fmax(v.y, 1e-3f) + 1040.0f / 10.0f;
+    soonest = std::fmin(soonest, steps);
+  }
+  return soonest;
+}
+
+bool AutoPlayer::DropWorthCatching(float lineY, float* x) const {
+  if (StepsToNextCatch(lineY) < kSafeSteps) return false;
+  float lowest = 1e9f;
+  bool found = false;
+  auto consider = [&](const engine::Object& o) {
+    engine::Vec2 p = o.LocalPosition().xy();
+    if (p.y < lineY || p.y > lowest) return;
+    lowest = p.y;
+    *x = p.x;
+    found = true;
+  };
+  for (DropItem* drop : GetWorld().FindObjectsOfType<DropItem>())
+    if (drop->Item() != EDropItem::SHORTBAR) consider(drop->GetObject());
+  for (DropGold* coin : GetWorld().FindObjectsOfType<DropGold>()) consider(coin->GetObject());
+  return found;
+}
+
+bool AutoPlayer::TapOwnedItem() {
+  PlayerData* data = PlayerData::GetInstance();
+  if (!data) return false;
+  for (UseItemButton* button : GetWorld().FindObjectsOfType<UseItemButton>()) {
+    int owned = 0;
+    switch (button->Item()) {
+      case EUseItem::BIGBALL:
+        owned = data->ItemBigBall();
+        break;
+      case EUseItem::FIREBALL:
+        owned = data->ItemFireBall();
+        break;
+      case EUseItem::LIGHTNINGBALL:
+        owned = data->ItemLightningBall();
+        break;
+      case EUseItem::MISSILE:
+        owned = data->ItemMissile();
+        break;
+      default:
+        break;
+    }
+    if (owned <= 0) continue;
+    // The button's centre in canvas units, where a finger would land.
+    engine::Vec2 world = button->GetObject().WorldPosition().xy();
+    engine::Vec2 canvas{world.x / engine::kCanvasScale + kHalfWidth, world.y / engine::kCanvasScale + 667.0f};
+    Press(canvas);
+    Release(canvas);
+    return true;
+  }
+  return false;
+}
+
 void AutoPlayer::Update() {
   StageManager* stage = StageManager::GetInstance();
   TouchBoard* touch = TouchBoard::GetInstance();
@@ -199,15 +268,36 @@ void AutoPlayer::Update() {
     }
   }
 
-  phase_ = Phase::Playing;
+  switch (phase_) {
+    case Phase::ItemBarOpen:
+      // The finger is up and the bar is open: choose an item.
+      phase_ = TapOwnedItem() ? Phase::ItemChosen : Phase::Playing;
+      if (phase_ == Phase::ItemChosen) return;
+      break;
+    case Phase::ItemChosen:
+      phase_ = Phase::Playing;  // touching again resumes full speed below
+      break;
+    default:
+      phase_ = Phase::Playing;
+  }
   if (balls->GetBallCount() == 0) {
     // Between lives: lift the finger so the next touch aims again.
     if (pressed_) Release(last_);
     return;
   }
   engine::Object& p = paddle->GetObject();
+  float lineY = p.LocalPosition().y;
+  sinceItem_ += dt;
+  if (sinceItem_ >= kItemEvery && pressed_ && StepsToNextCatch(lineY) >= kSafeSteps) {
+    sinceItem_ = 0;
+    Release(last_);  // lifting the finger opens the item bar
+    phase_ = Phase::ItemBarOpen;
+    return;
+  }
   float half = p.Size().x * 0.5f * std::fabs(p.LocalScale().x);
-  float target = engine::Clamp(SteeringTarget(half), -kHalfWidth + 1, kHalfWidth - 1);
+  float dropX = 0;
+  float wanted = DropWorthCatching(lineY, &dropX) ? dropX : SteeringTarget(half);
+  float target = engine::Clamp(wanted, -kHalfWidth + 1, kHalfWidth - 1);
   engine::Vec2 point{target + kHalfWidth, kSteerY};
   if (!pressed_)
     Press(point);

@@ -15,7 +15,9 @@ class Ball;
 // It taps through the pages shown before play, aims and launches, then keeps
 // its finger down on the touch area and steers the paddle under the ball
 // that will reach the paddle's line first, offset so that the ball bounces
-// towards the blocks still standing.
+// towards the blocks still standing. When no ball needs it soon it moves
+// under a falling drop or coin, and now and then it lifts its finger to
+// spend a stored use-item from the item bar.
 class AutoPlayer : public engine::Component {
  public:
   // Adds a built-in player that survives scene loads.
@@ -29,11 +31,17 @@ class AutoPlayer : public engine::Component {
   void Update() override;
 
  private:
-  enum class Phase { Waiting, Aiming, Launching, Playing };
+  enum class Phase { Waiting, Aiming, Launching, Playing, ItemBarOpen, ItemChosen };
   void Press(engine::Vec2 canvasPoint);
   void Drag(engine::Vec2 canvasPoint);
   void Release(engine::Vec2 canvasPoint);
   float SteeringTarget(float paddleHalfWidth) const;
+  // Steps until the first ball comes down to the paddle's line.
+  float StepsToNextCatch(float lineY) const;
+  // The x of a falling drop or coin worth catching before the next ball, if any.
+  bool DropWorthCatching(float lineY, float* x) const;
+  // Taps the bar button of a use-item the player owns; false when none.
+  bool TapOwnedItem();
   engine::Vec2 BlocksCentre(engine::Vec2 fallback) const;
 
   // Seconds a popup over the stage is looked at before it is tapped away.
@@ -47,6 +55,7 @@ class AutoPlayer : public engine::Component {
   Phase phase_ = Phase::Waiting;
   float waited_ = 0;
   float readingTime_ = 0;
+  float sinceItem_ = 0;
   bool pressed_ = false;
   engine::Vec2 aim_;
   engine::Vec2 last_;

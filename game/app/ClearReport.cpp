@@ -16,9 +16,11 @@
 #include "engine/util/Resources.h"
 #include "game/app/AutoPlayer.h"
 #include "game/play/BallManager.h"
+#include "game/progress/PlayerData.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SceneRecords.h"
 #include "game/scenes/SoundManager.h"
+#include "game/scenes/boot/BootScenes.h"
 #include "game/stage/BlockContainer.h"
 #include "game/stage/BoosterManager.h"
 #include "game/stage/GetStarManager.h"
@@ -178,10 +180,11 @@ StageRun PlayStage(int stage, unsigned seed, double seconds, const std::string& 
     run.note = "could not open the off-screen surface";
     return run;
   }
-  // The same world a headless --stage run builds.
+  // The same world a headless --stage run builds (RunGame).
   engine::World& world = app.GetWorld();
   SoundManager::Create(world);
-  RegisterGameScene(world.Scenes());
+  RegisterBootScenes(world.Scenes());
+  PlayerData::Create(world)->LoadData();
   world.Scenes().LoadSceneNow(kGameSceneName);
   AutoPlayer::Create(world);
   // Out of lives counts as lost: the built-in player takes no continue.
@@ -236,8 +239,8 @@ std::vector<std::string> FormatReportSummary(const std::vector<StageRun>& runs, 
   }
   std::vector<std::string> lines;
   std::ostringstream head;
-  head << "summary: " << runs.size() << " stages, " << all.played << " played, " << all.cleared << " cleared, "
-       << all.lost << " lost, " << all.outOfTime << " out of time";
+  head << "summary: " << runs.size() << " stages, " << all.played << " played, " << all.cleared
+       << " cleared, " << all.lost << " lost, " << all.outOfTime << " out of time";
   if (all.broken) head << ", " << all.broken << " broken";
   if (all.skipped) {
     head << ", " << all.skipped << " skipped (they need";
@@ -249,14 +252,15 @@ std::vector<std::string> FormatReportSummary(const std::vector<StageRun>& runs, 
   if (!all.times.empty()) {
     std::vector<double> t = all.times;
     std::sort(t.begin(), t.end());
-    lines.push_back("time to clear (game seconds): min " + Fixed(t.front()) + ", median " + Fixed(t[t.size() / 2]) +
-                    ", mean " + Fixed(all.Mean()) + ", max " + Fixed(t.back()));
+    lines.push_back("time to clear (game seconds): min " + Fixed(t.front()) + ", median " +
+                    Fixed(t[t.size() / 2]) + ", mean " + Fixed(all.Mean()) + ", max " + Fixed(t.back()));
   }
   lines.push_back("stars of the cleared stages: 1 star " + std::to_string(all.stars[1]) + ", 2 stars " +
                   std::to_string(all.stars[2]) + ", 3 stars " + std::to_string(all.stars[3]));
   if (all.played > 0)
     lines.push_back("lives lost: " + std::to_string(all.livesLost) + " in " + std::to_string(all.played) +
-                    " stages played (" + Fixed(static_cast<double>(all.livesLost) / all.played) + " a stage)");
+                    " stages played (" + Fixed(static_cast<double>(all.livesLost) / all.played) +
+                    " a stage)");
 
   // The curve: how the set gets harder from band to band.
   std::vector<std::pair<int, Tally>> bands;
@@ -269,9 +273,10 @@ std::vector<std::string> FormatReportSummary(const std::vector<StageRun>& runs, 
     if (t.played == 0) continue;
     const int first = band * kBand + 1, last = first + kBand - 1;
     std::ostringstream line;
-    line << "stages " << first << "-" << last << ": " << t.cleared << " of " << t.played << " cleared, mean time "
-         << Fixed(t.Mean()) << ", lives lost " << Fixed(static_cast<double>(t.livesLost) / t.played)
-         << " a stage, stars " << t.stars[1] << "/" << t.stars[2] << "/" << t.stars[3];
+    line << "stages " << first << "-" << last << ": " << t.cleared << " of " << t.played
+         << " cleared, mean time " << Fixed(t.Mean()) << ", lives lost "
+         << Fixed(static_cast<double>(t.livesLost) / t.played) << " a stage, stars " << t.stars[1] << "/"
+         << t.stars[2] << "/" << t.stars[3];
     lines.push_back(line.str());
   }
   lines.push_back("wall time: " + Fixed(wallSeconds) + " s");
@@ -318,7 +323,8 @@ int RunClearReport(const CommandLine& cl, const std::string& contentDir) {
       engine::DataFolder::Set(data.string());
       run = PlayStage(stage, run.seed, seconds, contentDir);
     }
-    if (run.result != StageRun::Result::Cleared && run.result != StageRun::Result::Skipped) allCleared = false;
+    if (run.result != StageRun::Result::Cleared && run.result != StageRun::Result::Skipped)
+      allCleared = false;
     std::printf("%s\n", FormatStageRun(run).c_str());
     std::fflush(stdout);
     runs.push_back(run);

@@ -54,14 +54,14 @@ std::optional<std::vector<int>> ParseStageList(const std::string& text, int tota
     std::string part = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
     size_t dash = part.find('-');
     long long first = 0, last = 0;
-    bool ok = dash == std::string::npos
-                  ? ParseInt(part.c_str(), 1, total, &first)
-                  : ParseInt(part.substr(0, dash).c_str(), 1, total, &first) &&
-                        ParseInt(part.substr(dash + 1).c_str(), 1, total, &last);
+    bool ok = dash == std::string::npos ? ParseInt(part.c_str(), 1, total, &first)
+                                        : ParseInt(part.substr(0, dash).c_str(), 1, total, &first) &&
+                                              ParseInt(part.substr(dash + 1).c_str(), 1, total, &last);
     if (!ok) return fail("'" + part + "' is not a stage 1-" + std::to_string(total) + " or a range of them");
     if (dash == std::string::npos) last = first;
     if (last < first) return fail("the range '" + part + "' runs backwards");
-    if (!stages.empty() && first <= stages.back()) return fail("'" + part + "' does not come after the stages before it");
+    if (!stages.empty() && first <= stages.back())
+      return fail("'" + part + "' does not come after the stages before it");
     for (long long n = first; n <= last; ++n) stages.push_back(static_cast<int>(n));
     if (comma == std::string::npos) break;
     at = comma + 1;

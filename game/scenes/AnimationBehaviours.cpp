@@ -50,37 +50,98 @@ bool AnimationListener::Play(int num) {
   if (!s) return false;
   AudioClip SoundManager::*clip = nullptr;
   switch (num) {
-    case 0: clip = &SoundManager::DailyBonus; break;
-    case 1: clip = &SoundManager::GetCoin; break;
-    case 2: clip = &SoundManager::StarBoxComing; break;
-    case 3: clip = &SoundManager::StarBoxClose; break;
-    case 4: clip = &SoundManager::StarBoxGetItem; break;
-    case 5: clip = &SoundManager::Popup; break;
-    case 6: clip = &SoundManager::PopupShop; break;
-    case 7: clip = &SoundManager::ButtonPush; break;
-    case 8: clip = &SoundManager::MissionPopupOpen; break;
-    case 9: clip = &SoundManager::MissionPopupClose; break;
-    case 13: clip = &SoundManager::BlockDestroy; break;
-    case 27: clip = &SoundManager::GetStarInPlay; break;
-    case 28: clip = &SoundManager::UseHammer; break;
-    case 30: clip = &SoundManager::ClearFirework; break;
-    case 31: clip = &SoundManager::ClearBravo; break;
-    case 32: clip = &SoundManager::ClearStar; break;
-    case 33: clip = &SoundManager::ClearPopup; break;
-    case 34: clip = &SoundManager::FailPopup; break;
-    case 64: clip = &SoundManager::RouletteSpin; break;
-    case 65: clip = &SoundManager::RouletteItem; break;
-    case 69: clip = &SoundManager::PlayButtonPush; break;
-    case 70: clip = &SoundManager::StageButtonPush; break;
-    case 72: clip = &SoundManager::Item_0; break;
-    case 73: clip = &SoundManager::Item_1; break;
-    case 74: clip = &SoundManager::Item_2; break;
-    case 75: clip = &SoundManager::ClearStar; break;
-    case 76: clip = &SoundManager::ShowStar; break;
-    case 77: clip = &SoundManager::Snap; break;
-    case 78: clip = &SoundManager::Popup; break;
-    case 79: clip = &SoundManager::Popup_Off; break;
-    default: return false;
+    case 0:
+      clip = &SoundManager::DailyBonus;
+      break;
+    case 1:
+      clip = &SoundManager::GetCoin;
+      break;
+    case 2:
+      clip = &SoundManager::StarBoxComing;
+      break;
+    case 3:
+      clip = &SoundManager::StarBoxClose;
+      break;
+    case 4:
+      clip = &SoundManager::StarBoxGetItem;
+      break;
+    case 5:
+      clip = &SoundManager::Popup;
+      break;
+    case 6:
+      clip = &SoundManager::PopupShop;
+      break;
+    case 7:
+      clip = &SoundManager::ButtonPush;
+      break;
+    case 8:
+      clip = &SoundManager::MissionPopupOpen;
+      break;
+    case 9:
+      clip = &SoundManager::MissionPopupClose;
+      break;
+    case 13:
+      clip = &SoundManager::BlockDestroy;
+      break;
+    case 27:
+      clip = &SoundManager::GetStarInPlay;
+      break;
+    case 28:
+      clip = &SoundManager::UseHammer;
+      break;
+    case 30:
+      clip = &SoundManager::ClearFirework;
+      break;
+    case 31:
+      clip = &SoundManager::ClearBravo;
+      break;
+    case 32:
+      clip = &SoundManager::ClearStar;
+      break;
+    case 33:
+      clip = &SoundManager::ClearPopup;
+      break;
+    case 34:
+      clip = &SoundManager::FailPopup;
+      break;
+    case 64:
+      clip = &SoundManager::RouletteSpin;
+      break;
+    case 65:
+      clip = &SoundManager::RouletteItem;
+      break;
+    case 69:
+      clip = &SoundManager::PlayButtonPush;
+      break;
+    case 70:
+      clip = &SoundManager::StageButtonPush;
+      break;
+    case 72:
+      clip = &SoundManager::Item_0;
+      break;
+    case 73:
+      clip = &SoundManager::Item_1;
+      break;
+    case 74:
+      clip = &SoundManager::Item_2;
+      break;
+    case 75:
+      clip = &SoundManager::ClearStar;
+      break;
+    case 76:
+      clip = &SoundManager::ShowStar;
+      break;
+    case 77:
+      clip = &SoundManager::Snap;
+      break;
+    case 78:
+      clip = &SoundManager::Popup;
+      break;
+    case 79:
+      clip = &SoundManager::Popup_Off;
+      break;
+    default:
+      return false;
   }
   s->Play(s->*clip);
   return true;

@@ -4,6 +4,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/input/EventSystem.h"
 
 namespace game {
 
@@ -61,6 +63,28 @@ class AnimationListener : public engine::Component, public engine::AnimationEven
   void OnAnimationEvent(const std::string&) override {}
   void OnAnimationEventInt(const std::string& name, int value) override {
     if (name == "Play") Play(value);
+  }
+};
+
+}  // namespace game
+
+namespace game {
+
+// What a skip tap reaches: the clear ceremony's popup implements it.
+class SkipTarget {
+ public:
+  virtual ~SkipTarget() = default;
+  virtual void TouchSkipScreen() = 0;
+};
+
+// A tap on its object skips the clear ceremony of `clearPopup`.
+class SkipConnecter : public engine::Component, public engine::IPointerDownHandler {
+ public:
+  SkipTarget* clearPopup = nullptr;
+  engine::Ref<engine::Component> clearPopupOwner;  // clearPopup's component, for its lifetime
+
+  void OnPointerDown(const engine::PointerEventData&) override {
+    if (clearPopup && clearPopupOwner) clearPopup->TouchSkipScreen();
   }
 };
 

@@ -221,7 +221,7 @@ void BuildGameScene(World& world) {
   BuildHeader(world, safe, *stage, *board);
 
   // The popup stack, drawn over the whole game.
-  CreateGameScenePopups(world);
+  // CreateGameScenePopups(world);
   // Last, so that it starts after the stage controller has laid out the board.
   managers->AddComponent<GameSceneFlow>();
   world.EndBatch();

@@ -79,6 +79,9 @@ void PopupManager::Start() {
   // The uncovering half of a scene change runs only where a board exists.
   if (LoadingImageManager::CallLoadingPopup && BlockManager::GetInstance()) CallLoadingTutorialPop();
   for (CoinCounter* counter : GetWorld().FindObjectsOfType<CoinCounter>()) GoldAdd(counter);
+  // The scene's notch shades darken while a popup is open.
+  if (notchHighlights.empty())
+    for (NotchHighlight* shade : GetWorld().FindObjectsOfType<NotchHighlight>(true)) notchHighlights.emplace_back(shade);
   if (gold) GoldAdd(gold.get());
 }
 
@@ -210,11 +213,20 @@ void PopupManager::OnClickUseItem(int WhatItem) {
   if (!data) return;
   int held = 0;
   switch (WhatItem) {
-    case 0: held = data->ItemBigBall(); break;
-    case 1: held = data->ItemFireBall(); break;
-    case 2: held = data->ItemLightningBall(); break;
-    case 3: held = data->ItemMissile(); break;
-    default: return;
+    case 0:
+      held = data->ItemBigBall();
+      break;
+    case 1:
+      held = data->ItemFireBall();
+      break;
+    case 2:
+      held = data->ItemLightningBall();
+      break;
+    case 3:
+      held = data->ItemMissile();
+      break;
+    default:
+      return;
   }
   if (held > 0) {
     useItemNumber_ = WhatItem;

@@ -107,21 +107,32 @@ engine::Animator* AddGrowIn(engine::Object& panel) {
 }
 
 engine::Animator* AddOpenCloseAnimation(engine::Object& root, const std::string& panelPath,
-                                        const std::vector<TimedEvent>& offEvents) {
+                                        const std::vector<TimedEvent>& offEvents, float backdropAlpha) {
+  // The panel fades whole; the backdrop only up to its own shade.
   auto* animator = root.AddComponent<engine::Animator>();
+  bool shade = backdropAlpha >= 0;
   engine::AnimationClip open("Open", 0.25f, false);
   open.Scale(panelPath, 0.0f, {0.7f, 0.7f})
       .Scale(panelPath, 0.18f, {1.05f, 1.05f})
       .Scale(panelPath, 0.25f, {1, 1})
-      .Alpha("", 0.0f, 0.0f)
-      .Alpha("", 0.15f, 1.0f);
+      .Alpha(panelPath, 0.0f, 0.0f)
+      .Alpha(panelPath, 0.15f, 1.0f);
   engine::AnimationClip idle("Idle", 1.0f, true);
-  idle.Scale(panelPath, 0.0f, {1, 1}).Alpha("", 0.0f, 1.0f);
+  idle.Scale(panelPath, 0.0f, {1, 1}).Alpha(panelPath, 0.0f, 1.0f);
   engine::AnimationClip off("Off", 0.2f, false);
-  off.Scale(panelPath, 0.0f, {1, 1}).Scale(panelPath, 0.2f, {0.7f, 0.7f}).Alpha("", 0.0f, 1.0f).Alpha("", 0.2f, 0.0f);
-  for (const TimedEvent& e : offEvents) off.Event(e.time, e.name);
+  off.Scale(panelPath, 0.0f, {1, 1})
+      .Scale(panelPath, 0.2f, {0.7f, 0.7f})
+      .Alpha(panelPath, 0.0f, 1.0f)
+      .Alpha(panelPath, 0.2f, 0.0f);
   engine::AnimationClip gone("Gone", 0.1f, false);
-  gone.Alpha("", 0.0f, 0.0f);
+  gone.Alpha(panelPath, 0.0f, 0.0f);
+  if (shade) {
+    open.Alpha("Backdrop", 0.0f, 0.0f).Alpha("Backdrop", 0.15f, backdropAlpha);
+    idle.Alpha("Backdrop", 0.0f, backdropAlpha);
+    off.Alpha("Backdrop", 0.0f, backdropAlpha).Alpha("Backdrop", 0.2f, 0.0f);
+    gone.Alpha("Backdrop", 0.0f, 0.0f);
+  }
+  for (const TimedEvent& e : offEvents) off.Event(e.time, e.name);
   animator->AddState("Open", open);
   animator->AddState("Idle", idle);
   animator->AddState("Off", off).AddBehaviour(std::make_unique<DestroyThis>());

@@ -39,6 +39,8 @@ inline const engine::Color kTextColor = engine::Color::White();
 inline const engine::Color kOutlineColor = engine::Color::Hex(0x0a0c26);
 inline const engine::Color kAccentColor = engine::Color::Hex(0xffd26a);
 
+inline constexpr float kBackdropAlpha = 0.6f;
+
 enum class ButtonStyle { Blue, Green };
 
 // The holder of a scene's popups: a screen canvas drawn above the game.
@@ -47,7 +49,7 @@ engine::Object* CreatePopupLayer(engine::World& world, const std::string& name =
 // Makes a popup root cover the whole screen.
 void FillScreen(engine::Object& root);
 // A full-screen shade that also swallows touches meant for the game below.
-engine::Image* AddBackdrop(engine::Object& root, float alpha = 0.6f);
+engine::Image* AddBackdrop(engine::Object& root, float alpha = kBackdropAlpha);
 engine::Object* AddPanel(engine::Object& root, engine::Vec2 size, engine::Vec2 centre = {0, 0});
 // The ribbon over the panel's top edge, with a localised title.
 engine::Text* AddTitle(engine::Object& panel, const std::string& term);
@@ -68,8 +70,10 @@ struct TimedEvent {
   float time;
   std::string name;
 };
+// `backdropAlpha` is the shade of the popup's "Backdrop" (below 0: none).
 engine::Animator* AddOpenCloseAnimation(engine::Object& root, const std::string& panelPath = "Panel",
-                                        const std::vector<TimedEvent>& offEvents = {});
+                                        const std::vector<TimedEvent>& offEvents = {},
+                                        float backdropAlpha = kBackdropAlpha);
 // Only the panel's growing in, on the panel itself (for popups that close
 // themselves without an animation).
 engine::Animator* AddGrowIn(engine::Object& panel);

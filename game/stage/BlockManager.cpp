@@ -7,6 +7,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "game/play/BallManager.h"
+#include "game/play/ItemAbleManager.h"
 #include "game/play/PlayerController.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/TouchBoard.h"
@@ -259,7 +260,7 @@ void BlockManager::MissionClearCheck() {
     items->SetIsLightning(false);
     items->SetIsBig(false);
   }
-  // The shield goes with the use-item controller, which owns it.
+  if (ItemAbleManager* items = ItemAbleManager::GetInstance()) items->ShieldDestroy();
 }
 
 bool BlockManager::MissionDropCheck(EID eID) const {

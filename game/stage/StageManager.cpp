@@ -48,8 +48,12 @@ void StageManager::SetLife(int v) {
     } else if (isAdsLife_ && isGoldLife_) {
       isLost_ = true;
       popups->OnMissionFail();
-    } else {
+    } else if (popups->HasPopup("Popup_BuyToRemainMove")) {
       popups->OnBuyToRemainMove();
+    } else {
+      // This scene cannot offer a continue: the stage is over, as after a fail.
+      isLost_ = true;
+      popups->OnMissionFail();
     }
   }
   ShowLives();

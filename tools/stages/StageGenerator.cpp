@@ -326,7 +326,7 @@ class Drawer {
 
   int FigureBottom() const { return oy_ + mask_.Height() - 1; }
   // The lowest row anything may sit on: the paddle needs room to work.
-  int LowestRow() const { return std::min(board_.Rows() - 5, FigureBottom() + 3); }
+  int LowestRow() const { return std::min(board_.Rows() - 6, FigureBottom() + 2); }
   // Cells that extras (moving blocks, obstacles, barricades) may use: not
   // the free outer columns, not the rows the boss patrols.
   bool Allowed(int c, int r) const {
@@ -419,6 +419,7 @@ class Drawer {
       const bool middle = c == Mirror(c);
       if (hasMiddle && middle != (left % 2 == 1) && tries < 30) continue;
       if (!blocksAt(c, r) || (left > 1 && !blocksAt(Mirror(c), r))) continue;
+      if (Mirror(c) == c + 1 || KindBeside(EID::RELIC, c, r) || KindBeside(EID::RELIC, Mirror(c), r)) continue;
       const StageBoard before = board_;
       board_.RemoveAt(c, r);
       board_.RemoveAt(c, r + 1);
@@ -434,11 +435,12 @@ class Drawer {
         if (!hasMiddle || (c == Mirror(c)) == (left % 2 == 1)) AddPair(EID::RELIC, c, r, 1, &left);
   }
 
-  bool LampBeside(int c, int r) const {
+  // Another obstacle of the kind just left or right of the 1 x 2 area at (c, r).
+  bool KindBeside(EID kind, int c, int r) const {
     for (int dc : {-1, 1})
       for (int dr : {-1, 0, 1}) {
         const Placement* p = board_.At(c + dc, r + dr);
-        if (p && p->kind == EID::LIGHT) return true;
+        if (p && p->kind == kind) return true;
       }
     return false;
   }
@@ -452,7 +454,7 @@ class Drawer {
       for (int c = (cols - 1) / 2; left > 0 && c >= 0; --c) {
         if (c == Mirror(c) && left % 2 == 0) continue;
         if (Mirror(c) == c + 1 && left >= 2) continue;  // a pair side by side reads as one lamp
-        if (LampBeside(c, row) || LampBeside(Mirror(c), row)) continue;
+        if (KindBeside(EID::LIGHT, c, row) || KindBeside(EID::LIGHT, Mirror(c), row)) continue;
         AddPair(EID::LIGHT, c, row, 2, &left);
       }
     };
@@ -522,6 +524,7 @@ class Drawer {
           if (!p || !mp || p->kind != EID::NORMAL || !p->Breakable() || mp->kind != EID::NORMAL || !mp->Breakable())
             continue;
           if (r_.channels && (c == 0 || c == cols - 1)) break;
+          if ((Mirror(c) != c && left < 2) || BesideObstacle(c, r) || BesideObstacle(Mirror(c), r)) break;
           board_.RemoveAt(c, r);
           if (Mirror(c) != c) board_.RemoveAt(Mirror(c), r);
           AddMirroredBarricade(c, r, &left);
@@ -673,6 +676,8 @@ StageRecipe StageGenerator::Recipe(int s) const {
         break;
       }
   }
+  // Lamps are a puzzle of their own: beside another obstacle, two are enough.
+  if (r.lamps > 2 && (r.relics > 0 || r.spawners > 0 || r.bossHp > 0)) r.lamps = 2;
   r.channels = t.channels ? *t.channels : rng.Chance(StagePlan::At(plan_.channels, s));
   r.topGap = rng.Chance(StagePlan::At(plan_.topGap, s)) ? rng.Range(1, 2) : 0;
   const MixPoint* quota = StagePlan::MixAt(plan_.quota, s);

@@ -1,5 +1,7 @@
 #include "game/popups/result/PopupMissionGuid.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/lang/Localization.h"
@@ -17,12 +19,18 @@ namespace game {
 std::string PopupMissionGuid::MissionTerm(int missionEntry) {
   switch (static_cast<EID>(missionEntry / 1000)) {
     case EID::NORMAL:
-    case EID::MOVE: return "Mission_0";
-    case EID::RELIC: return "Mission_1";
-    case EID::LIGHT: return "Mission_2";
-    case EID::MOB: return "Mission_3";
-    case EID::BOSS: return "Mission_4";
-    default: return {};
+    case EID::MOVE:
+      return "Mission_0";
+    case EID::RELIC:
+      return "Mission_1";
+    case EID::LIGHT:
+      return "Mission_2";
+    case EID::MOB:
+      return "Mission_3";
+    case EID::BOSS:
+      return "Mission_4";
+    default:
+      return {};
   }
 }
 
@@ -52,6 +60,18 @@ void PopupMissionGuid::SettingMission(const std::vector<int>& MissionData) {
     }
     std::string term = MissionTerm(entry);
     if (label && !term.empty()) label->SetTerm(term);
+  }
+  // The shown slots stand centred, however many there are.
+  size_t shown = std::min(MissionData.size(), mImages.size());
+  for (size_t i = 0; i < shown; ++i) {
+    float x = (static_cast<float>(i) - static_cast<float>(shown - 1) * 0.5f) * kSlotSpacing;
+    if (engine::Image* image = mImages[i].get())
+      if (engine::Object* slot = image->GetObject().Parent())
+        slot->SetLocalPosition(engine::Vec3{x, slot->LocalPosition().y, 0});
+    if (i < mTexts.size() && mTexts[i]) {
+      engine::Object& o = mTexts[i]->GetObject();
+      o.SetLocalPosition(engine::Vec3{x, o.LocalPosition().y, 0});
+    }
   }
 }
 

@@ -22,6 +22,8 @@ class PopupMissionGuid : public PopupSetting, public engine::AnimationEventRecei
   std::vector<engine::Ref<engine::Image>> mImages;
   std::vector<engine::Ref<engine::LocalizedText>> mTexts;
   engine::Ref<engine::Animator> animator;
+  // Canvas units between the centres of two mission slots.
+  static constexpr float kSlotSpacing = 190.0f;
 
   // The term for a mission entry's block kind, or empty to keep the label.
   static std::string MissionTerm(int missionEntry);

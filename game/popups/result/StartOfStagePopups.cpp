@@ -117,126 +117,129 @@ engine::Template MissionGuidTemplate() {
               engine::Object* slot = root.GetWorld().CreateObject("Slot_" + std::to_string(i), panel);
               slot->SetSize({150, 150});
               slot->SetLocalPosition(Vec2{x, 50});
-              slot->AddComponent<engine::Image>()->SetColor(engine::Color::Hex(0x0a0c26, 0.6f));
+              slot->AddComponent<engine::Image>()->SetColor(engine::Color::Hex(0x1a1e58));
               // The icon takes its picture's own size; the slot shows it large.
               engine::Image* icon = style::AddImage(*slot, "Icon", "", {0, 0}, {110, 110});
               icon->GetObject().SetLocalScale({1.8f, 1.8f, 1});
               popup->mImages.emplace_back(icon);
-              engine::Text* label =
-                  style::AddLabel(*panel, "Label_" + std::to_string(i), "", {x, -70}, {180, 80}, style::kSmallSize);
+              engine::Text* label = style::AddLabel(*panel, "Label_" + std::to_string(i), "", {x, -70},
+                                                    {180, 80}, style::kSmallSize);
               popup->mTexts.emplace_back(label->GetComponent<engine::LocalizedText>());
             }
             style::AddLabel(*panel, "Hint", "Mission_Tap", {0, -205}, {520, 60}, style::kSmallSize,
                             style::kAccentColor);
-            popup->animator = style::AddOpenCloseAnimation(root, "Panel", {{0.05f, "SerchTutorial"}, {0.2f, "EndAnimation"}});
+            popup->animator = style::AddOpenCloseAnimation(
+                root, "Panel", {{0.05f, "SerchTutorial"}, {0.2f, "EndAnimation"}});
           }};
 }
 
 engine::Template TutorialTemplate() {
-  return {"Popup_Tutorial", [](engine::Object& root) {
-            style::FillScreen(root);
-            auto* popup = root.AddComponent<TutorialPopup>();
-            engine::Ref<TutorialPopup> self(popup);
-            engine::Image* black = style::AddBackdrop(root, 0.55f);
-            black->GetObject().SetName("BlackImage");
-            // A tap on whatever of the page shows; between the two pages of
-            // the controls nothing shows and the taps reach the game.
-            root.AddComponent<engine::Button>()->AddOnClick([self] {
-              if (self) self->OffPopupSetting();
-            });
-            popup->blackImage = &black->GetObject();
+  return {
+      "Popup_Tutorial", [](engine::Object& root) {
+        style::FillScreen(root);
+        auto* popup = root.AddComponent<TutorialPopup>();
+        engine::Ref<TutorialPopup> self(popup);
+        engine::Image* black = style::AddBackdrop(root, 0.55f);
+        black->GetObject().SetName("BlackImage");
+        // A tap on whatever of the page shows; between the two pages of
+        // the controls nothing shows and the taps reach the game.
+        root.AddComponent<engine::Button>()->AddOnClick([self] {
+          if (self) self->OffPopupSetting();
+        });
+        popup->blackImage = &black->GetObject();
 
-            // The page: the panel, hanging from its top edge so that a shorter
-            // page keeps its head, and the ribbon over it.
-            engine::Object* page = root.GetWorld().CreateObject("Tutorial_Title", &root);
-            page->SetSize({660, 900});
-            popup->Tutorial_Title = page;
-            engine::Object* panel = root.GetWorld().CreateObject("Panel", page);
-            panel->SetPivot({0.5f, 1.0f});
-            panel->SetSize({660, 900});
-            panel->SetLocalPosition(Vec2{0, 500});
-            panel->AddComponent<engine::Image>()->SetPicture(style::kPanel);
-            style::AddGrowIn(*panel);
-            popup->popupRect = panel;
+        // The page: the panel, hanging from its top edge so that a shorter
+        // page keeps its head, and the ribbon over it.
+        engine::Object* page = root.GetWorld().CreateObject("Tutorial_Title", &root);
+        page->SetSize({660, 900});
+        popup->Tutorial_Title = page;
+        engine::Object* panel = root.GetWorld().CreateObject("Panel", page);
+        panel->SetPivot({0.5f, 1.0f});
+        panel->SetSize({660, 900});
+        panel->SetLocalPosition(Vec2{0, 500});
+        panel->AddComponent<engine::Image>()->SetPicture(style::kPanel);
+        style::AddGrowIn(*panel);
+        popup->popupRect = panel;
 
-            engine::Object* title = root.GetWorld().CreateObject("Ribbon", page);
-            title->SetSize({440, 96});
-            title->SetLocalPosition(Vec2{0, 500});
-            title->AddComponent<engine::Image>()->SetPicture(style::kRibbon);
-            style::AddLabel(*title, "Text", "Tutorial_Title", {0, 4}, {380, 70}, style::kTitleSize);
+        engine::Object* title = root.GetWorld().CreateObject("Ribbon", page);
+        title->SetSize({440, 96});
+        title->SetLocalPosition(Vec2{0, 500});
+        title->AddComponent<engine::Image>()->SetPicture(style::kRibbon);
+        style::AddLabel(*title, "Text", "Tutorial_Title", {0, 4}, {380, 70}, style::kTitleSize);
 
-            engine::Object* entries = root.GetWorld().CreateObject("Entries", panel);
-            entries->SetSize({660, 900});
-            entries->SetLocalPosition(Vec2{0, 0});
-            popup->notFirstStageTutorial = entries;
-            for (int i = 0; i < 5; ++i) {
-              float y = -120.0f - 150.0f * static_cast<float>(i);
-              engine::Object* slot = root.GetWorld().CreateObject("Entry_" + std::to_string(i), entries);
-              slot->SetSize({600, 140});
-              slot->SetLocalPosition(Vec2{0, y});
-              slot->AddComponent<engine::Image>()->SetColor(engine::Color::Hex(0x0a0c26, 0.45f));
-              popup->tutorialItems.emplace_back(slot);
-              popup->tutorialImage.emplace_back(style::AddImage(*slot, "Icon", "", {-230, 0}, {110, 110}));
-              engine::Text* name =
-                  style::AddLabel(*slot, "Name", "", {70, 36}, {440, 50}, style::kBodySize, style::kAccentColor);
-              name->SetAlignment(engine::TextAlignH::Left, engine::TextAlignV::Middle);
-              engine::Text* info = style::AddLabel(*slot, "Info", "", {70, -22}, {440, 76}, style::kSmallSize);
-              info->SetAlignment(engine::TextAlignH::Left, engine::TextAlignV::Top);
-              popup->obstacle_Name.emplace_back(name->GetComponent<engine::LocalizedText>());
-              popup->obstacle_Info.emplace_back(info->GetComponent<engine::LocalizedText>());
-            }
-            for (int k = 0; k < kItemTutorialCount; ++k) popup->itemTutorialSprites.emplace_back(ItemTutorialPicture(k));
-            for (int k = 0; k < kObstacleTutorialCount; ++k)
-              popup->tutorialSprites.emplace_back(ObstacleTutorialPicture(k));
+        engine::Object* entries = root.GetWorld().CreateObject("Entries", panel);
+        entries->SetSize({660, 900});
+        entries->SetLocalPosition(Vec2{0, 0});
+        popup->notFirstStageTutorial = entries;
+        for (int i = 0; i < 5; ++i) {
+          float y = -120.0f - 150.0f * static_cast<float>(i);
+          engine::Object* slot = root.GetWorld().CreateObject("Entry_" + std::to_string(i), entries);
+          slot->SetSize({600, 140});
+          slot->SetLocalPosition(Vec2{0, y});
+          slot->AddComponent<engine::Image>()->SetColor(engine::Color::Hex(0x1a1e58));
+          popup->tutorialItems.emplace_back(slot);
+          popup->tutorialImage.emplace_back(style::AddImage(*slot, "Icon", "", {-230, 0}, {110, 110}));
+          engine::Text* name =
+              style::AddLabel(*slot, "Name", "", {70, 36}, {440, 50}, style::kBodySize, style::kAccentColor);
+          name->SetAlignment(engine::TextAlignH::Left, engine::TextAlignV::Middle);
+          engine::Text* info = style::AddLabel(*slot, "Info", "", {70, -22}, {440, 76}, style::kSmallSize);
+          info->SetAlignment(engine::TextAlignH::Left, engine::TextAlignV::Top);
+          popup->obstacle_Name.emplace_back(name->GetComponent<engine::LocalizedText>());
+          popup->obstacle_Info.emplace_back(info->GetComponent<engine::LocalizedText>());
+        }
+        for (int k = 0; k < kItemTutorialCount; ++k)
+          popup->itemTutorialSprites.emplace_back(ItemTutorialPicture(k));
+        for (int k = 0; k < kObstacleTutorialCount; ++k)
+          popup->tutorialSprites.emplace_back(ObstacleTutorialPicture(k));
 
-            engine::Text* special =
-                style::AddLabel(root, "SpecialText", "", {0, -180}, {640, 150}, style::kBodySize, style::kAccentColor);
-            popup->specialText = special->GetComponent<engine::LocalizedText>();
+        engine::Text* special = style::AddLabel(root, "SpecialText", "", {0, -180}, {640, 150},
+                                                style::kBodySize, style::kAccentColor);
+        popup->specialText = special->GetComponent<engine::LocalizedText>();
 
-            // The controls demonstration: a paddle, a ball with its aim arrow and a hand.
-            engine::Object* bar = root.GetWorld().CreateObject("DemoBar", &root);
-            bar->SetSize({150, 34});
-            bar->AddComponent<engine::Image>()->SetPicture("art/paddle.svg");
-            bar->SetActive(false);
-            popup->playerBarObject = bar;
-            engine::Object* ball = root.GetWorld().CreateObject("DemoBall", &root);
-            ball->SetSize({30, 30});
-            ball->AddComponent<engine::Image>()->SetPicture("art/ball.svg");
-            ball->SetActive(false);
-            popup->ballObject = ball;
-            engine::Object* arrow = root.GetWorld().CreateObject("Arrow", ball);
-            arrow->SetPivot({0.5f, 0.0f});
-            arrow->SetSize({40, 220});
-            arrow->SetLocalPosition(Vec2{0, 20});
-            arrow->AddComponent<engine::Image>()->SetPicture(style::kArrow);
-            popup->ballVectorView = arrow;
-            engine::Object* hand = root.GetWorld().CreateObject("Hand", &root);
-            hand->SetPivot({0.5f, 1.0f});
-            hand->SetSize({100, 125});
-            hand->SetLocalPosition(Vec2{0, -60});
-            hand->AddComponent<engine::Image>()->SetPicture(style::kHand);
-            hand->SetActive(false);
-            popup->HandImage = hand;
+        // The controls demonstration: a paddle, a ball with its aim arrow and a hand.
+        engine::Object* bar = root.GetWorld().CreateObject("DemoBar", &root);
+        bar->SetSize({150, 34});
+        bar->AddComponent<engine::Image>()->SetPicture("art/paddle.svg");
+        bar->SetActive(false);
+        popup->playerBarObject = bar;
+        engine::Object* ball = root.GetWorld().CreateObject("DemoBall", &root);
+        ball->SetSize({30, 30});
+        ball->AddComponent<engine::Image>()->SetPicture("art/ball.svg");
+        ball->SetActive(false);
+        popup->ballObject = ball;
+        engine::Object* arrow = root.GetWorld().CreateObject("Arrow", ball);
+        arrow->SetPivot({0.5f, 0.0f});
+        arrow->SetSize({40, 220});
+        arrow->SetLocalPosition(Vec2{0, 20});
+        arrow->AddComponent<engine::Image>()->SetPicture(style::kArrow);
+        popup->ballVectorView = arrow;
+        engine::Object* hand = root.GetWorld().CreateObject("Hand", &root);
+        hand->SetPivot({0.5f, 1.0f});
+        hand->SetSize({100, 125});
+        hand->SetLocalPosition(Vec2{0, -60});
+        hand->AddComponent<engine::Image>()->SetPicture(style::kHand);
+        hand->SetActive(false);
+        popup->HandImage = hand;
 
-            auto* animator = root.AddComponent<engine::Animator>();
-            engine::AnimationClip idle("Idle", 1.0f, true);
-            idle.Position("Hand", 0.0f, {0, -60});
-            // Aiming: the finger sweeps above the ball.
-            engine::AnimationClip aim("Tuto_0", 2.4f, true);
-            aim.Position("Hand", 0.0f, {-220, -60})
-                .Position("Hand", 1.2f, {220, -60})
-                .Position("Hand", 2.4f, {-220, -60});
-            // Steering: the finger slides along the control strip.
-            engine::AnimationClip steer("Tuto_1", 2.0f, true);
-            steer.Position("Hand", 0.0f, {-260, -560})
-                .Position("Hand", 1.0f, {260, -560})
-                .Position("Hand", 2.0f, {-260, -560});
-            animator->AddState("Idle", idle);
-            animator->AddState("Tuto_0", aim);
-            animator->AddState("Tuto_1", steer);
-            for (const char* t : {"Idle", "Tuto_0", "Tuto_1"}) animator->AddAnyStateTransition(t).OnTrigger(t);
-            popup->animator = animator;
-          }};
+        auto* animator = root.AddComponent<engine::Animator>();
+        engine::AnimationClip idle("Idle", 1.0f, true);
+        idle.Position("Hand", 0.0f, {0, -60});
+        // Aiming: the finger sweeps above the ball.
+        engine::AnimationClip aim("Tuto_0", 2.4f, true);
+        aim.Position("Hand", 0.0f, {-220, -60})
+            .Position("Hand", 1.2f, {220, -60})
+            .Position("Hand", 2.4f, {-220, -60});
+        // Steering: the finger slides along the control strip.
+        engine::AnimationClip steer("Tuto_1", 2.0f, true);
+        steer.Position("Hand", 0.0f, {-260, -560})
+            .Position("Hand", 1.0f, {260, -560})
+            .Position("Hand", 2.0f, {-260, -560});
+        animator->AddState("Idle", idle);
+        animator->AddState("Tuto_0", aim);
+        animator->AddState("Tuto_1", steer);
+        for (const char* t : {"Idle", "Tuto_0", "Tuto_1"}) animator->AddAnyStateTransition(t).OnTrigger(t);
+        popup->animator = animator;
+      }};
 }
 
 engine::Template TextLogTemplate() {

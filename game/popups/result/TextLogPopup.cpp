@@ -1,20 +1,27 @@
 #include "game/popups/result/TextLogPopup.h"
 
 #include "engine/lang/Localization.h"
-#include "game/scenes/boot/LoadingPopup.h"
 #include "game/scenes/PopupManager.h"
+#include "game/scenes/boot/LoadingPopup.h"
 
 namespace game {
 
 std::string TextLogPopup::TermOf(int num) {
   switch (num) {
-    case 0: return "SuccessSave";
-    case 1: return "SuccessLoad";
-    case 2: return "Failed Save";
-    case 3: return "Failed Load";
-    case 4: return "LoadDataSelect";
-    case 5: return "NotConnectNetwork";
-    default: return {};
+    case 0:
+      return "SuccessSave";
+    case 1:
+      return "SuccessLoad";
+    case 2:
+      return "Failed Save";
+    case 3:
+      return "Failed Load";
+    case 4:
+      return "LoadDataSelect";
+    case 5:
+      return "NotConnectNetwork";
+    default:
+      return {};
   }
 }
 

@@ -28,16 +28,26 @@ void Show(const engine::Ref<engine::Object>& o, bool on) {
 TutorialPage TutorialPopup::PageOf(int stage) {
   using K = TutorialPage::Kind;
   switch (stage) {
-    case 1: return {K::Controls, 0, 0, 0, "Tutorial_Game_0"};
-    case 2: return {K::Items, 4, 0, 150, ""};
-    case 3: return {K::Items, 4, 4, 150, ""};
-    case 4: return {K::Items, 5, 8, 0, ""};
-    case 5: return {K::Items, 3, 13, 300, "Tutorial_Game_2"};
-    case 6: return {K::Items, 4, 16, 150, "Tutorial_Game_3"};
-    case 16: return {K::Obstacle, 1, 0, 600, ""};
-    case 35: return {K::Obstacle, 1, 2, 600, ""};
-    case 49: return {K::Obstacle, 1, 1, 600, ""};
-    default: return {};
+    case 1:
+      return {K::Controls, 0, 0, 0, "Tutorial_Game_0"};
+    case 2:
+      return {K::Items, 4, 0, 150, ""};
+    case 3:
+      return {K::Items, 4, 4, 150, ""};
+    case 4:
+      return {K::Items, 5, 8, 0, ""};
+    case 5:
+      return {K::Items, 3, 13, 300, "Tutorial_Game_2"};
+    case 6:
+      return {K::Items, 4, 16, 150, "Tutorial_Game_3"};
+    case 16:
+      return {K::Obstacle, 1, 0, 600, ""};
+    case 35:
+      return {K::Obstacle, 1, 2, 600, ""};
+    case 49:
+      return {K::Obstacle, 1, 1, 600, ""};
+    default:
+      return {};
   }
 }
 
@@ -100,7 +110,8 @@ void TutorialPopup::FillPage(const TutorialPage& page) {
   Show(HandImage, false);
   Show(playerBarObject, false);
   Show(ballObject, false);
-  for (size_t i = 0; i < tutorialItems.size(); ++i) Show(tutorialItems[i], static_cast<int>(i) < page.entries);
+  for (size_t i = 0; i < tutorialItems.size(); ++i)
+    Show(tutorialItems[i], static_cast<int>(i) < page.entries);
   for (int i = 0; i < page.entries; ++i) {
     std::string name, info, picture;
     if (page.kind == TutorialPage::Kind::Items) {

@@ -58,7 +58,8 @@ engine::Template LoadingPopupTemplate() {
             style::FillScreen(root);
             style::AddBackdrop(root, 0.5f);
             auto* popup = root.AddComponent<LoadingPopup>();
-            engine::Image* spinner = style::AddImage(root, "Spinner", "art/effects/ring.svg", {0, 40}, {140, 140});
+            engine::Image* spinner =
+                style::AddImage(root, "Spinner", "art/effects/ring.svg", {0, 40}, {140, 140});
             popup->LoadingImage = &spinner->GetObject();
             style::AddLabel(root, "Text", "Loading", {0, -80}, {400, 60});
           }};
@@ -107,7 +108,8 @@ engine::Template PrivacyPolicyTemplate() {
               auto* toggle = box->AddComponent<Toggle>();
               engine::Ref<engine::Image> markRef(mark);
               toggle->AddValueChanged([markRef](bool on) {
-                if (markRef) markRef->SetColor(on ? engine::Color::Hex(0x34b84a) : engine::Color::Hex(0x0a0c26, 0.6f));
+                if (markRef)
+                  markRef->SetColor(on ? engine::Color::Hex(0x34b84a) : engine::Color::Hex(0x0a0c26, 0.6f));
               });
               style::AddLabel(*box, "Text", i == 0 ? "Terms_Title" : "Terms_Link", {0, 0}, {480, 70},
                               style::kBodySize);
@@ -198,7 +200,11 @@ void BuildLoadScene(engine::World& world) {
   world.BeginBatch();
   // What the boot fills lives on for the rest of the run.
   if (!PlayerData::GetInstance()) PlayerData::Create(world);
-  if (!DataContainer::GetInstance()) world.CreateObject("DataContainer")->AddComponent<DataContainer>()->GetObject().AddComponent<DontDestroy>();
+  if (!DataContainer::GetInstance())
+    world.CreateObject("DataContainer")
+        ->AddComponent<DataContainer>()
+        ->GetObject()
+        .AddComponent<DontDestroy>();
 
   Object* canvas = ScreenCanvas(world, "Canvas", 0);
   Background(*canvas, "", engine::Color::Hex(0x0b0d1a));
@@ -257,13 +263,18 @@ void BuildMainScene(engine::World& world) {
   name->GetComponent<engine::LocalizedText>()->SetPlainText("Paddle Nova");
   auto* intro = title->AddComponent<IntroController>();
   engine::Ref<IntroController> introRef(intro);
-  engine::Button* play = style::AddButton(*title, "Play", "Title_Play", {0, -250}, style::ButtonStyle::Green, {320, 110});
+  engine::Button* play =
+      style::AddButton(*title, "Play", "Title_Play", {0, -250}, style::ButtonStyle::Green, {320, 110});
   play->AddOnClick([introRef] {
     if (introRef) introRef->OnClickPlay();
   });
   auto* login = title->AddComponent<Login>();
-  login->_googleObj = &style::AddButton(*title, "Login", "Login_Google", {0, -420}, style::ButtonStyle::Blue, {260, 80})->GetObject();
-  login->_appleObj = &style::AddButton(*title, "LoginApple", "Login_Apple", {0, -520}, style::ButtonStyle::Blue, {260, 80})->GetObject();
+  login->_googleObj =
+      &style::AddButton(*title, "Login", "Login_Google", {0, -420}, style::ButtonStyle::Blue, {260, 80})
+           ->GetObject();
+  login->_appleObj =
+      &style::AddButton(*title, "LoginApple", "Login_Apple", {0, -520}, style::ButtonStyle::Blue, {260, 80})
+           ->GetObject();
   intro->_popupManager = popups;
   intro->_activeParnetObject = overlay;
   intro->animator = TitleAnimation(*title);

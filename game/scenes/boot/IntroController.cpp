@@ -24,10 +24,21 @@ struct LanguageRow {
 };
 
 const LanguageRow kLanguages[] = {
-    {"en", 1, "en"},  {"fr", 2, "fr"},  {"de", 3, "de"},           {"es", 4, "es"},
-    {"it", 5, "it"},  {"ru", 6, "ru"},  {"pt", 7, "pt"},           {"tr", 8, "tr"},
-    {"ko", 9, "ko"},  {"ja", 10, "ja"}, {"zh-Hans", 11, "zh-Hans"}, {"zh-Hant", 12, "zh-Hant"},
-    {"id", 13, "id"}, {"ms", 14, "ms"}, {"th", 15, "th"},
+    {"en", 1, "en"},
+    {"fr", 2, "fr"},
+    {"de", 3, "de"},
+    {"es", 4, "es"},
+    {"it", 5, "it"},
+    {"ru", 6, "ru"},
+    {"pt", 7, "pt"},
+    {"tr", 8, "tr"},
+    {"ko", 9, "ko"},
+    {"ja", 10, "ja"},
+    {"zh-Hans", 11, "zh-Hans"},
+    {"zh-Hant", 12, "zh-Hant"},
+    {"id", 13, "id"},
+    {"ms", 14, "ms"},
+    {"th", 15, "th"},
 };
 
 bool IsDeviceKorean(const std::string& code) { return code == "ko"; }

@@ -1,10 +1,9 @@
-#include "engine/lang/Localization.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/lang/Localization.h"
 #include "engine/render/Graphic.h"
 #include "engine/util/Log.h"
 #include "engine/util/Resources.h"
@@ -78,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BadTable{"NotJson", "{", "not a JSON object"},
                     BadTable{"NoLanguages", R"({"terms": {}})", "\"languages\""},
                     BadTable{"NoTerms", R"({"languages": ["en"]})", "\"terms\""},
-                    BadTable{"TextNotString", R"({"languages": ["en"], "terms": {"A": {"en": 3}}})", "non-text"},
+                    BadTable{"TextNotString", R"({"languages": ["en"], "terms": {"A": {"en": 3}}})",
+                             "non-text"},
                     BadTable{"UndeclaredLanguage", R"({"languages": ["en"], "terms": {"A": {"de": "x"}}})",
                              "undeclared language \"de\""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -104,7 +104,8 @@ TEST(LocalizationPackage, ThePackagedTableLoadsAndHasEnglishForItsTermsAndKorean
   Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
   std::string error;
   ASSERT_TRUE(Localization::LoadDefault(&error)) << error;
-  for (const char* term : {"Mission_0", "Tutorial_Game_0", "Tutorial_Item_N_19", "Tutorial_I_2", "NotConnectNetwork"})
+  for (const char* term :
+       {"Mission_0", "Tutorial_Game_0", "Tutorial_Item_N_19", "Tutorial_I_2", "NotConnectNetwork"})
     EXPECT_NE(Localization::GetTerm(term, "en"), term);
   for (const char* term : {"Terms_Title", "Terms_Text", "Button_Agree"})
     EXPECT_NE(Localization::GetTerm(term, "ko"), Localization::GetTerm(term, "en")) << term;

@@ -1,11 +1,10 @@
-#include "engine/ui/Button.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
+#include "engine/ui/Button.h"
 
 namespace engine {
 namespace {

@@ -105,7 +105,8 @@ TEST_F(PopupManagerTest, OpenedPopupsStackInOrderAndTheLastIsOnTop) {
   manager->OnGamePause();
   journal.clear();
   manager->OnClickShopMainButton();
-  EXPECT_EQ(StackNames(), (std::vector<std::string>{"Popup_Shop_Main", "Popup_GamePause", "Popup_Shop_Main"}));
+  EXPECT_EQ(StackNames(),
+            (std::vector<std::string>{"Popup_Shop_Main", "Popup_GamePause", "Popup_Shop_Main"}));
   EXPECT_EQ(manager->TopPopup(), manager->Popups().back());
   EXPECT_EQ(manager->TopPopup()->GetComponent<PopupSetting>()->Manager(), manager);
 }
@@ -140,7 +141,8 @@ TEST_P(BackKeyBlockTest, IsBlockedDuringTheClearCeremonyAndItemAnimations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, BackKeyBlockTest,
-                         testing::Values(BlockCase{"StageClear", true, false}, BlockCase{"ItemAnimation", false, true},
+                         testing::Values(BlockCase{"StageClear", true, false},
+                                         BlockCase{"ItemAnimation", false, true},
                                          BlockCase{"Both", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -251,7 +253,9 @@ INSTANTIATE_TEST_SUITE_P(Days, WeeklyBonusTest,
                                          WeeklyCase{"TwoDaysAgo", 2, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PopupManagerTest, WeeklyBonusWithoutPlayerDataIsNothing) { EXPECT_EQ(manager->CallWeeklyBonus(), nullptr); }
+TEST_F(PopupManagerTest, WeeklyBonusWithoutPlayerDataIsNothing) {
+  EXPECT_EQ(manager->CallWeeklyBonus(), nullptr);
+}
 
 TEST_F(PopupManagerTest, UseItemOpensTheUsePopupWhenHeldAndTheBuyPopupOtherwise) {
   manager->OnClickUseItem(2);
@@ -326,7 +330,10 @@ TEST_F(PopupManagerTest, CoinCountersAreListedOnceAndTheHighestActiveOtherIsChos
 TEST_F(PopupManagerTest, TheSupportMailSendsSpacesAsPercentTwentyAndEncodesLineBreaks) {
   EXPECT_EQ(PopupManager::EscapeURL("a b+c\n\u00e9"), "a%20b%2Bc%0A%C3%A9");
   std::string url = PopupManager::ServiceCenterURL();
-  EXPECT_EQ(url.rfind("mailto:" + OutsideLinks::SupportMail + "?subject=Paddlenova%20Cs%20Report&body=_____%0A%0ADevice%20Model%20%3A%20", 0), 0u)
+  EXPECT_EQ(url.rfind("mailto:" + OutsideLinks::SupportMail +
+                          "?subject=Paddlenova%20Cs%20Report&body=_____%0A%0ADevice%20Model%20%3A%20",
+                      0),
+            0u)
       << url;
   EXPECT_EQ(url.find('+'), std::string::npos);
   EXPECT_EQ(url.find(' '), std::string::npos);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
 #include "engine/anim/Animator.h"
+#include "engine/core/World.h"
 #include "engine/lang/Localization.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Graphic.h"
@@ -99,8 +99,9 @@ TEST(MissionGuideTerms, FollowTheMissionsBlockKind) {
     int entry;
     const char* term;
   };
-  for (Case c : {Case{1010, "Mission_0"}, Case{2003, "Mission_0"}, Case{3001, "Mission_1"}, Case{4002, "Mission_2"},
-                 Case{7004, "Mission_3"}, Case{6001, "Mission_4"}, Case{5001, ""}, Case{9001, ""}})
+  for (Case c :
+       {Case{1010, "Mission_0"}, Case{2003, "Mission_0"}, Case{3001, "Mission_1"}, Case{4002, "Mission_2"},
+        Case{7004, "Mission_3"}, Case{6001, "Mission_4"}, Case{5001, ""}, Case{9001, ""}})
     EXPECT_EQ(PopupMissionGuid::MissionTerm(c.entry), c.term) << c.entry;
 }
 
@@ -190,9 +191,10 @@ TEST(TutorialPages, FollowTheStageTable) {
   };
   for (Case c : {Case{1, K::Controls, 0, 0, 0, "Tutorial_Game_0"}, Case{2, K::Items, 4, 0, 150, ""},
                  Case{3, K::Items, 4, 4, 150, ""}, Case{4, K::Items, 5, 8, 0, ""},
-                 Case{5, K::Items, 3, 13, 300, "Tutorial_Game_2"}, Case{6, K::Items, 4, 16, 150, "Tutorial_Game_3"},
-                 Case{16, K::Obstacle, 1, 0, 600, ""}, Case{35, K::Obstacle, 1, 2, 600, ""},
-                 Case{49, K::Obstacle, 1, 1, 600, ""}, Case{7, K::None, 0, 0, 0, ""}, Case{500, K::None, 0, 0, 0, ""}}) {
+                 Case{5, K::Items, 3, 13, 300, "Tutorial_Game_2"},
+                 Case{6, K::Items, 4, 16, 150, "Tutorial_Game_3"}, Case{16, K::Obstacle, 1, 0, 600, ""},
+                 Case{35, K::Obstacle, 1, 2, 600, ""}, Case{49, K::Obstacle, 1, 1, 600, ""},
+                 Case{7, K::None, 0, 0, 0, ""}, Case{500, K::None, 0, 0, 0, ""}}) {
     TutorialPage p = TutorialPopup::PageOf(c.stage);
     EXPECT_EQ(p.kind, c.kind) << c.stage;
     EXPECT_EQ(p.entries, c.entries) << c.stage;
@@ -224,10 +226,10 @@ TEST(TutorialArrow, PointsTowardTheHandWithinTheAimLimits) {
     engine::Vec2 ball, hand;
     float expected;
   };
-  for (Case c : {Case{{0, 0}, {0, 100}, 0.0f},        // straight above (a = 180)
-                 Case{{0, 0}, {100, 100}, -45.0f},    // up and right
-                 Case{{0, 0}, {-100, 100}, 45.0f},    // up and left
-                 Case{{0, 0}, {100, -10}, -75.0f},    // almost level: the limit
+  for (Case c : {Case{{0, 0}, {0, 100}, 0.0f},      // straight above (a = 180)
+                 Case{{0, 0}, {100, 100}, -45.0f},  // up and right
+                 Case{{0, 0}, {-100, 100}, 45.0f},  // up and left
+                 Case{{0, 0}, {100, -10}, -75.0f},  // almost level: the limit
                  Case{{0, 0}, {-100, -10}, 75.0f}}) {
     EXPECT_NEAR(TutorialPopup::ArrowRotation(c.ball, c.hand, 12.0f), c.expected, 0.01f)
         << c.hand.x << "," << c.hand.y;

@@ -118,6 +118,7 @@ class LoaderTest : public BootTest {
     world->Scenes().Register(kMainSceneName, [](engine::World&) {});
     PlayerData::Create(*world);
     engine::Object* o = world->CreateObject("Loader");
+    o->SetDontDestroyOnLoad(true);  // kept past the switch to read its log
     gauge = o->AddComponent<LoadingBarController>();
     loader = o->AddComponent<LoadManager>();
     loader->LoadingGauge = gauge;
@@ -158,9 +159,9 @@ TEST_F(LoaderTest, CallsTheServicesInTheirOrderOneGaugeStepApart) {
   EXPECT_EQ(calls, (std::vector<std::string>{"Purchaser.Init", "AdsManager.InitAds", "FirebaseManager.Init",
                                              "LanguageManager.Init", "GpgsManager.InitGPGS"}));
   EXPECT_EQ(loader->BootLog(),
-            (std::vector<std::string>{"Purchaser.Init", "AdsManager.InitAds", "DataContainer.InitData",
+            (std::vector<std::string>{"Purchaser.Init", "AdsManager.InitAds", "skip DataContainer.InitData",
                                       "PlayerData.LoadData", "FirebaseManager.Init", "LanguageManager.Init",
-                                      "GpgsManager.InitGPGS", "store catalogue", "MainScene"})
+                                      "GpgsManager.InitGPGS", "store catalogue", "MainScene"}))
       << "no stage data holder here: skipped";
   EXPECT_EQ(targets, (std::vector<int>{0, 10, 30, 45, 60, 85, 90}));
   EXPECT_EQ(world->Scenes().ActiveSceneName(), kMainSceneName);
@@ -290,12 +291,14 @@ TEST_F(TitleTest, AKoreanPlayerWhoAcceptedSeesTheTitleAtOnce) {
 }
 
 TEST_F(TitleTest, PlayActsOnceClosesTheTitleAndOffersTheWeeklyBonusWhenDue) {
-  PopupList::GetInstance()->Set(EPopup::Popup_WeeklyBonus, {"Popup_WeeklyBonus", [](engine::Object&) {}});
   Enter("en");
+  PopupList::GetInstance()->Set(EPopup::Popup_WeeklyBonus, {"Popup_WeeklyBonus", [](engine::Object&) {}});
   Run(60);
   intro->OnClickPlay();
   intro->OnClickPlay();
   Run(3);
+  EXPECT_TRUE(LoadingImageManager::_isGameStart) << "a tenth of a second first";
+  Run(5);
   EXPECT_FALSE(LoadingImageManager::_isGameStart);
   EXPECT_EQ(TopPopup(), "Popup_WeeklyBonus");
   EXPECT_EQ(PopupManager::GetInstance()->Popups().size(), 1u) << "the second press did nothing";
