@@ -244,6 +244,8 @@ void AutoPlayer::Update() {
   if (!touch->IsStart()) {
     switch (phase_) {
       case Phase::Playing:
+      case Phase::ItemBarOpen:
+      case Phase::ItemChosen:
         // The life ended with the finger down; lift it before aiming again.
         if (pressed_) Release(last_);
         phase_ = Phase::Waiting;

@@ -1,5 +1,7 @@
 #include "game/app/ClearReport.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -167,6 +169,26 @@ StageRun PlayStage(int stage, unsigned seed, double seconds, const std::string& 
     return run;
   }
 
+  // The player's progress starts empty in a folder no earlier run has used
+  // (the preference store keeps a folder it has open), never the player's own.
+  static int runs = 0;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path data = fs::temp_directory_path(ec) /
+                        ("paddlenova-stage-run-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+  fs::remove_all(data, ec);
+  const std::string savedData = engine::DataFolder::Get();
+  engine::DataFolder::Set(data.string());
+  struct Restore {
+    std::string folder;
+    fs::path scratch;
+    ~Restore() {
+      engine::DataFolder::Set(folder);
+      std::error_code ignored;
+      fs::remove_all(scratch, ignored);
+    }
+  } restore{savedData, data};
+
   ResetCrossSceneRecords();
   StageStatus::StageNumber = stage;
   engine::Random::Seed(seed);
@@ -291,10 +313,6 @@ int RunClearReport(const CommandLine& cl, const std::string& contentDir) {
   const double seconds = cl.seconds > 0 ? cl.seconds : kDefaultSeconds;
   const unsigned base = cl.seed.value_or(0);
 
-  // Saves go to a scratch folder of each stage's own, never to the player's.
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path scratch = fs::temp_directory_path(ec) / ("paddlenova-clear-report-" + std::to_string(base));
   engine::Device::SetNetworkReachable(!cl.offline);
 
   std::set<EID> placeable = PlaceableKinds();
@@ -318,9 +336,6 @@ int RunClearReport(const CommandLine& cl, const std::string& contentDir) {
     } else if (playable++ % cl.reportEvery != 0) {
       continue;  // not in the sample
     } else {
-      const fs::path data = scratch / std::to_string(stage);
-      fs::remove_all(data, ec);
-      engine::DataFolder::Set(data.string());
       run = PlayStage(stage, run.seed, seconds, contentDir);
     }
     if (run.result != StageRun::Result::Cleared && run.result != StageRun::Result::Skipped)
@@ -329,7 +344,6 @@ int RunClearReport(const CommandLine& cl, const std::string& contentDir) {
     std::fflush(stdout);
     runs.push_back(run);
   }
-  fs::remove_all(scratch, ec);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   for (const std::string& line : FormatReportSummary(runs, wall)) std::printf("%s\n", line.c_str());
   return allCleared ? 0 : 1;

@@ -29,8 +29,9 @@ std::set<EID> PlaceableKinds();
 std::string MissingKinds(const MapData& data, const std::set<EID>& placeable);
 
 // Plays one stage in a world of its own, headless, with the built-in player:
-// the scene is loaded afresh, the random numbers reseeded and the records
-// that outlive scenes reset, so nothing of an earlier stage carries over.
+// the scene is loaded afresh, the random numbers reseeded, the records that
+// outlive scenes reset and the player's progress kept in an empty scratch
+// folder, so nothing of an earlier stage carries over.
 // `seconds` bounds the game time. Reads the stage from the content folder
 // set in engine::Resources.
 StageRun PlayStage(int stage, unsigned seed, double seconds, const std::string& contentDir);

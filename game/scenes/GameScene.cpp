@@ -13,9 +13,9 @@
 #include "game/play/PlayTemplates.h"
 #include "game/play/UseItemButton.h"
 #include "game/scenes/GameSceneFlow.h"
-#include "game/scenes/ScenePopups.h"
 #include "game/scenes/SafeAreaController.h"
 #include "game/scenes/HudWidgets.h"
+#include "game/scenes/ScenePopups.h"
 #include "game/stage/BlockContainer.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/BlockTemplates.h"
@@ -221,7 +221,7 @@ void BuildGameScene(World& world) {
   BuildHeader(world, safe, *stage, *board);
 
   // The popup stack, drawn over the whole game.
-  // CreateGameScenePopups(world);
+  CreateGameScenePopups(world);
   // Last, so that it starts after the stage controller has laid out the board.
   managers->AddComponent<GameSceneFlow>();
   world.EndBatch();

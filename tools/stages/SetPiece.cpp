@@ -15,9 +15,9 @@ using game::EID;
 
 namespace {
 
-const char* const kColorNames[] = {"red",        "orange", "yellow",     "lightgreen", "green",
-                                   "lightblue",  "blue",   "purple",     "skin",       "lightbrown",
-                                   "brown",      "grey",   "black"};
+const char* const kColorNames[] = {"red",       "orange", "yellow", "lightgreen", "green",
+                                   "lightblue", "blue",   "purple", "skin",       "lightbrown",
+                                   "brown",     "grey",   "black"};
 
 enum class Mark { Block, Barricade, Moving, Track, Lamp, Relic, Spawner, Boss, Covered };
 
@@ -110,8 +110,9 @@ std::optional<SetPiece> ParseSetPiece(const std::string& text, const std::string
     if (kind == "block") {
       l.mark = Mark::Block;
       if (w.size() != 4 || !ToInt(w[2], 1, kMaxBlockHp, &l.hp) || !(l.color = ColorByName(w[3])))
-        return fail("block needs hit points 1..4 and a colour (red, orange, yellow, lightgreen, green, lightblue, "
-                    "blue, purple, skin, lightbrown, brown, grey, black)");
+        return fail(
+            "block needs hit points 1..4 and a colour (red, orange, yellow, lightgreen, green, lightblue, "
+            "blue, purple, skin, lightbrown, brown, grey, black)");
     } else if (kind == "barricade") {
       l.mark = Mark::Barricade;
     } else if (kind == "moving") {
@@ -119,8 +120,9 @@ std::optional<SetPiece> ParseSetPiece(const std::string& text, const std::string
       if (w.size() != 8 || (w[2] != "x" && w[2] != "y") || !ToInt(w[3], 1, 99, &l.length) ||
           !ToInt(w[4], 1, l.length, &l.start) || (w[5] != "fwd" && w[5] != "back") ||
           !ToInt(w[6], 1, kMaxBlockHp, &l.hp) || !(l.color = ColorByName(w[7])))
-        return fail("moving needs an axis (x or y), a track length, a start cell on it, a first move (fwd or back), "
-                    "hit points 1..4 and a colour");
+        return fail(
+            "moving needs an axis (x or y), a track length, a start cell on it, a first move (fwd or back), "
+            "hit points 1..4 and a colour");
       l.axis = w[2] == "x" ? Axis::X : Axis::Y;
       l.back = w[5] == "back";
     } else if (kind == "track") {
@@ -213,11 +215,15 @@ std::optional<SetPiece> ParseSetPiece(const std::string& text, const std::string
       if (it == legend.end()) continue;
       const Placement* owner = b.At(c, r);
       if (it->second.mark == Mark::Track && (!owner || owner->kind != EID::MOVE))
-        return fail(std::string("track letter '") + ch + "' at " + cellName(c, r) + " lies on no moving block's track");
-      if (it->second.mark == Mark::Covered && (!owner || owner->kind == EID::MOVE || owner->kind == EID::NORMAL))
-        return fail(std::string("covered letter '") + ch + "' at " + cellName(c, r) + " lies under no big object");
+        return fail(std::string("track letter '") + ch + "' at " + cellName(c, r) +
+                    " lies on no moving block's track");
+      if (it->second.mark == Mark::Covered &&
+          (!owner || owner->kind == EID::MOVE || owner->kind == EID::NORMAL))
+        return fail(std::string("covered letter '") + ch + "' at " + cellName(c, r) +
+                    " lies under no big object");
       if (owner && (owner->column != c || owner->row != r)) {
-        const bool want = owner->kind == EID::MOVE ? it->second.mark == Mark::Track : it->second.mark == Mark::Covered;
+        const bool want =
+            owner->kind == EID::MOVE ? it->second.mark == Mark::Track : it->second.mark == Mark::Covered;
         if (!want)
           return fail(std::string("'") + ch + "' at " + cellName(c, r) + " lies under the " +
                       (owner->kind == EID::MOVE ? "track" : "area") + " of another object");
@@ -229,7 +235,8 @@ std::optional<SetPiece> ParseSetPiece(const std::string& text, const std::string
       for (int r = p.firstRow; r < p.firstRow + p.tall; ++r)
         if (grid[static_cast<size_t>(r)][static_cast<size_t>(c)] == '.') {
           lineNumber = gridLine + r;
-          return fail(cellName(c, r) + " is left '.' but lies under the object at " + cellName(p.column, p.row));
+          return fail(cellName(c, r) + " is left '.' but lies under the object at " +
+                      cellName(p.column, p.row));
         }
   return piece;
 }
@@ -266,9 +273,11 @@ StageBoard Hardened(const StageBoard& board, int hpAdd) {
 
 std::string BoardPicture(const game::MapData& data) {
   BoardSize size = BoardSizeOf(data.MapSize).value_or(BoardSize{9, 13});
-  std::vector<std::string> rows(static_cast<size_t>(size.rows), std::string(static_cast<size_t>(size.columns), '.'));
+  std::vector<std::string> rows(static_cast<size_t>(size.rows),
+                                std::string(static_cast<size_t>(size.columns), '.'));
   auto put = [&](int c, int r, char ch) {
-    if (c >= 0 && c < size.columns && r >= 0 && r < size.rows) rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = ch;
+    if (c >= 0 && c < size.columns && r >= 0 && r < size.rows)
+      rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = ch;
   };
   size_t move = 0;
   for (size_t i = 0; i < data.ObjectXY.size() && i < data.ObjectID.size(); ++i) {
@@ -278,7 +287,8 @@ std::string BoardPicture(const game::MapData& data) {
     const int color = i < data.ObjectColor.size() ? data.ObjectColor[i] : 0;
     const EID kind = static_cast<EID>(id);
     if (kind == EID::MOVE) {
-      game::MoveCode m = game::MoveCode::Decode(move < data.MoveBlockDatas.size() ? data.MoveBlockDatas[move++] : 0);
+      game::MoveCode m =
+          game::MoveCode::Decode(move < data.MoveBlockDatas.size() ? data.MoveBlockDatas[move++] : 0);
       const bool x = m.moveType == static_cast<int>(game::EMoveVector::X);
       for (int k = 0; k < m.trackLength; ++k) {
         int tc = x ? c - (m.startPosition - 1) + k : c, tr = x ? r : r - (m.startPosition - 1) + k;
@@ -288,13 +298,20 @@ std::string BoardPicture(const game::MapData& data) {
       continue;
     }
     if (kind == EID::NORMAL) {
-      put(c, r, color == static_cast<int>(game::EColor::BARRICADE) ? '=' : static_cast<char>('0' + std::min(9, hp)));
+      put(c, r,
+          color == static_cast<int>(game::EColor::BARRICADE) ? '='
+                                                             : static_cast<char>('0' + std::min(9, hp)));
       continue;
     }
     BoardSize area = CoveredCells(kind);
     for (int dc = 0; dc < area.columns; ++dc)
       for (int dr = 0; dr < area.rows; ++dr) put(c + dc, r + dr, '+');
-    put(c, r, kind == EID::RELIC ? 'T' : kind == EID::LIGHT ? 'L' : kind == EID::SPAWNER ? 'S' : kind == EID::BOSS ? 'B' : '?');
+    put(c, r,
+        kind == EID::RELIC     ? 'T'
+        : kind == EID::LIGHT   ? 'L'
+        : kind == EID::SPAWNER ? 'S'
+        : kind == EID::BOSS    ? 'B'
+                               : '?');
   }
   std::string out;
   for (const std::string& row : rows) out += row + "\n";

@@ -72,8 +72,8 @@ const LargeGlyph kLarge[] = {
 const int kSine[16] = {0, 38, 71, 92, 100, 92, 71, 38, 0, -38, -71, -92, -100, -92, -71, -38};
 
 // A five-pointed star, x and y times 1000, y up.
-const int kStar[10][2] = {{0, 1000},    {-225, 309}, {-951, 309}, {-363, -118}, {-588, -809},
-                          {0, -382},    {588, -809}, {363, -118}, {951, 309},   {225, 309}};
+const int kStar[10][2] = {{0, 1000}, {-225, 309}, {-951, 309}, {-363, -118}, {-588, -809},
+                          {0, -382}, {588, -809}, {363, -118}, {951, 309},   {225, 309}};
 
 bool InPolygon(long long x, long long y, const int (*v)[2], int n) {
   bool inside = false;
@@ -126,7 +126,8 @@ Mask WithoutLoners(const Mask& m) {
   Mask out = m;
   for (int y = 0; y < m.Height(); ++y)
     for (int x = 0; x < m.Width(); ++x)
-      if (m.At(x, y) && !m.At(x + 1, y) && !m.At(x - 1, y) && !m.At(x, y + 1) && !m.At(x, y - 1)) out.Set(x, y, 0);
+      if (m.At(x, y) && !m.At(x + 1, y) && !m.At(x - 1, y) && !m.At(x, y + 1) && !m.At(x, y - 1))
+        out.Set(x, y, 0);
   return out;
 }
 
@@ -186,7 +187,8 @@ Mask Glyph(char c, bool large) {
   return Mask();
 }
 
-std::optional<std::vector<Sprite>> ParseSprites(const std::string& text, const std::string& name, std::string* error) {
+std::optional<std::vector<Sprite>> ParseSprites(const std::string& text, const std::string& name,
+                                                std::string* error) {
   std::vector<Sprite> sprites;
   std::vector<std::string> rows;
   std::string current;
@@ -308,7 +310,8 @@ Drawing ShapeLibrary::Figure(int theme, Rng& rng, int maxW, int maxH) const {
     }
     case 2: {
       label = "star";
-      m = Fill(w, h, [&](int X, int Y) { return InPolygon(1050LL * X / w, -1050LL * Y / h - 60, kStar, 10); });
+      m = Fill(w, h,
+               [&](int X, int Y) { return InPolygon(1050LL * X / w, -1050LL * Y / h - 60, kStar, 10); });
       break;
     }
     case 3: {
@@ -399,14 +402,18 @@ Drawing ShapeLibrary::Ring(int theme, Rng& rng, int maxW, int maxH) const {
         case 2: {  // a square frame with a heart of blocks
           label = "frame";
           long long ax = std::abs(X) * h, ay = std::abs(Y) * w, edge = std::max(ax, ay);
-          if (edge >= (W - 2) * H - H / 2) layer = 1;
-          else if (edge <= W * H / 3) layer = 2;
+          if (edge >= (W - 2) * H - H / 2)
+            layer = 1;
+          else if (edge <= W * H / 3)
+            layer = 2;
           break;
         }
         default: {  // a target: ring and dot
           label = "target";
-          if (d <= full && d * 100 >= full * 55) layer = 1;
-          else if (d * 100 <= full * 12) layer = 3;
+          if (d <= full && d * 100 >= full * 55)
+            layer = 1;
+          else if (d * 100 <= full * 12)
+            layer = 3;
           break;
         }
       }

@@ -26,7 +26,8 @@ class Mask {
     return x < 0 || y < 0 || x >= w_ || y >= h_ ? 0 : cells_[static_cast<size_t>(y * w_ + x)];
   }
   void Set(int x, int y, int layer) {
-    if (x >= 0 && y >= 0 && x < w_ && y < h_) cells_[static_cast<size_t>(y * w_ + x)] = static_cast<uint8_t>(layer);
+    if (x >= 0 && y >= 0 && x < w_ && y < h_)
+      cells_[static_cast<size_t>(y * w_ + x)] = static_cast<uint8_t>(layer);
   }
   int Count() const;
   bool Empty() const { return Count() == 0; }
@@ -56,7 +57,8 @@ struct Sprite {
 // Reads shapes.txt: "shape NAME" and then rows of '.', '#' (layer 1),
 // 'o' (layer 2) and 'x' (layer 3); a blank line ends a shape, and lines
 // starting with "# " are comments.
-std::optional<std::vector<Sprite>> ParseSprites(const std::string& text, const std::string& name, std::string* error);
+std::optional<std::vector<Sprite>> ParseSprites(const std::string& text, const std::string& name,
+                                                std::string* error);
 
 class ShapeLibrary {
  public:

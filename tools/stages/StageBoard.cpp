@@ -17,7 +17,8 @@ bool Placement::Breakable() const {
 }
 
 int MoveCodeOf(Axis axis, int length, int start, bool firstMoveBack) {
-  const int type = axis == Axis::X ? static_cast<int>(game::EMoveVector::X) : static_cast<int>(game::EMoveVector::Y);
+  const int type =
+      axis == Axis::X ? static_cast<int>(game::EMoveVector::X) : static_cast<int>(game::EMoveVector::Y);
   return (firstMoveBack ? 1 : 0) * 100000 + type * 10000 + length * 100 + start;
 }
 
@@ -63,7 +64,8 @@ bool StageBoard::AddBlock(int c, int r, int hp, int color) {
 
 bool StageBoard::AddBarricade(int c, int r) { return AddBlock(c, r, 1, kBarricade); }
 
-bool StageBoard::AddMoving(int c, int r, Axis axis, int length, int start, bool firstMoveBack, int hp, int color) {
+bool StageBoard::AddMoving(int c, int r, Axis axis, int length, int start, bool firstMoveBack, int hp,
+                           int color) {
   if (length < 1 || start < 1 || start > length) return false;
   Placement p;
   p.kind = EID::MOVE;
@@ -118,11 +120,13 @@ void StageBoard::Rebuild() {
 }
 
 int StageBoard::Count(EID kind) const {
-  return static_cast<int>(std::count_if(objects_.begin(), objects_.end(), [&](const Placement& p) { return p.kind == kind; }));
+  return static_cast<int>(
+      std::count_if(objects_.begin(), objects_.end(), [&](const Placement& p) { return p.kind == kind; }));
 }
 
 int StageBoard::BreakableCount() const {
-  return static_cast<int>(std::count_if(objects_.begin(), objects_.end(), [](const Placement& p) { return p.Breakable(); }));
+  return static_cast<int>(
+      std::count_if(objects_.begin(), objects_.end(), [](const Placement& p) { return p.Breakable(); }));
 }
 
 int StageBoard::BreakableHp() const {

@@ -13,7 +13,7 @@ namespace stagetools {
 struct Placement {
   game::EID kind = game::EID::NORMAL;
   int hp = 1;
-  int color = 1;  // EColor value
+  int color = 1;            // EColor value
   int column = 0, row = 0;  // the object's own cell (a moving block's starting cell)
   int move = 0;             // move code of a moving block
   int bossHp = 0;           // hit points of a boss

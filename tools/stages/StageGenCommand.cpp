@@ -22,7 +22,8 @@ const char* const kUsage =
     "  --inputs DIR   the folder with plan.txt, shapes.txt and pieces/\n";
 
 bool ParseStage(const std::string& text, int* out) {
-  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
   *out = std::stoi(text);
   return *out >= 1;
 }
@@ -48,9 +49,10 @@ std::string Describe(const GeneratedStage& g) {
     }
   }
   char line[320];
-  std::snprintf(line, sizeof line, "%04d %-12s size=%d blocks=%d hp=%d moving=%d barricades=%d obstacles=%d missions=%s  %s",
-                r.stage, r.source.c_str(), g.data.MapSize, blocks, hp, moving, barricades, others, missions.c_str(),
-                g.label.c_str());
+  std::snprintf(line, sizeof line,
+                "%04d %-12s size=%d blocks=%d hp=%d moving=%d barricades=%d obstacles=%d missions=%s  %s",
+                r.stage, r.source.c_str(), g.data.MapSize, blocks, hp, moving, barricades, others,
+                missions.c_str(), g.label.c_str());
   return line;
 }
 
@@ -102,8 +104,7 @@ int StageGenCommand(const std::vector<std::string>& args, const std::string& inp
   std::optional<StageGenerator> generator = LoadGenerator(inputs, plan, &error);
   if (!generator) return fault(error);
   const int total = generator->Plan().stages;
-  if ((only > total) || (show > total))
-    return fault("the plan has stages 1.." + std::to_string(total));
+  if ((only > total) || (show > total)) return fault("the plan has stages 1.." + std::to_string(total));
 
   if (show > 0) {
     std::optional<GeneratedStage> g = generator->Build(show, &error);

@@ -145,15 +145,19 @@ void OpenSealed(StageBoard& b) {
     b.RemoveAt(p.column, p.row);
     const int mc = b.Columns() - 1 - p.column;
     const Placement* mirror = b.At(mc, p.row);
-    if (mirror && mirror->kind == p.kind && mirror->color == p.color && IsWall(*mirror)) b.RemoveAt(mc, p.row);
+    if (mirror && mirror->kind == p.kind && mirror->color == p.color && IsWall(*mirror))
+      b.RemoveAt(mc, p.row);
   }
 }
 
 class Drawer {
  public:
   Drawer(const StagePlan& plan, const ShapeLibrary& shapes, const StageRecipe& recipe)
-      : plan_(plan), shapes_(shapes), r_(recipe), rng_(Rng::For(plan.seed, {static_cast<uint64_t>(recipe.stage),
-                                                                          static_cast<uint64_t>(recipe.variant), 2})),
+      : plan_(plan),
+        shapes_(shapes),
+        r_(recipe),
+        rng_(Rng::For(plan.seed,
+                      {static_cast<uint64_t>(recipe.stage), static_cast<uint64_t>(recipe.variant), 2})),
         board_(recipe.size) {
     theme_ = rng_.Range(0, 9999);
     const int* p = kPalettes[rng_.Range(0, kPaletteCount - 1)];
@@ -204,13 +208,15 @@ class Drawer {
     if (best.mask.Empty()) {
       // Too little room for this family (a boss takes the top): fill what there is.
       for (const char* fallback : {"tiling", "wave"}) {
-        Rng draw = Rng::For(plan_.seed, {static_cast<uint64_t>(r_.stage), static_cast<uint64_t>(r_.variant), 4});
+        Rng draw =
+            Rng::For(plan_.seed, {static_cast<uint64_t>(r_.stage), static_cast<uint64_t>(r_.variant), 4});
         best = shapes_.Draw(fallback, theme_, draw, w_, h_);
         if (!best.mask.Empty()) break;
       }
     }
     if (best.mask.Empty()) {
-      *error = "family '" + r_.family + "' has nothing that fits " + std::to_string(w_) + " x " + std::to_string(h_);
+      *error = "family '" + r_.family + "' has nothing that fits " + std::to_string(w_) + " x " +
+               std::to_string(h_);
       return std::nullopt;
     }
     *label = best.label;
@@ -280,8 +286,8 @@ class Drawer {
         break;
       }
       case 4:  // a hard shell
-        rank = (mask_.At(x, y) && (!mask_.At(x + 1, y) || !mask_.At(x - 1, y) || !mask_.At(x, y + 1) ||
-                                   !mask_.At(x, y - 1)))
+        rank = (mask_.At(x, y) &&
+                (!mask_.At(x + 1, y) || !mask_.At(x - 1, y) || !mask_.At(x, y + 1) || !mask_.At(x, y - 1)))
                    ? 1000
                    : 300;
         break;
@@ -374,7 +380,8 @@ class Drawer {
       --left;
       if (pair) {
         const int mirrorStart = length - start + 1, mirrorFirst = cols - first - length;
-        if (board_.AddMoving(mirrorFirst + mirrorStart - 1, row, Axis::X, length, mirrorStart, !back, hp, color))
+        if (board_.AddMoving(mirrorFirst + mirrorStart - 1, row, Axis::X, length, mirrorStart, !back, hp,
+                             color))
           --left;
       }
     }
@@ -419,7 +426,8 @@ class Drawer {
       const bool middle = c == Mirror(c);
       if (hasMiddle && middle != (left % 2 == 1) && tries < 30) continue;
       if (!blocksAt(c, r) || (left > 1 && !blocksAt(Mirror(c), r))) continue;
-      if (Mirror(c) == c + 1 || KindBeside(EID::RELIC, c, r) || KindBeside(EID::RELIC, Mirror(c), r)) continue;
+      if (Mirror(c) == c + 1 || KindBeside(EID::RELIC, c, r) || KindBeside(EID::RELIC, Mirror(c), r))
+        continue;
       const StageBoard before = board_;
       board_.RemoveAt(c, r);
       board_.RemoveAt(c, r + 1);
@@ -521,7 +529,8 @@ class Drawer {
         for (int r = FigureBottom(); r >= oy_; --r) {
           const Placement* p = board_.At(c, r);
           const Placement* mp = board_.At(Mirror(c), r);
-          if (!p || !mp || p->kind != EID::NORMAL || !p->Breakable() || mp->kind != EID::NORMAL || !mp->Breakable())
+          if (!p || !mp || p->kind != EID::NORMAL || !p->Breakable() || mp->kind != EID::NORMAL ||
+              !mp->Breakable())
             continue;
           if (r_.channels && (c == 0 || c == cols - 1)) break;
           if ((Mirror(c) != c && left < 2) || BesideObstacle(c, r) || BesideObstacle(Mirror(c), r)) break;
@@ -608,12 +617,14 @@ std::string StageGenerator::CheckPlan() const {
         return "stage " + std::to_string(stage) + ": piece '" + p.name + "' shows a " + name +
                " before stage " + std::to_string(introOf(name)) + " introduces it";
       if (stage == introOf(name) && b.Count(kind) == 0)
-        return "stage " + std::to_string(stage) + " introduces the " + name + " but piece '" + p.name + "' has none";
+        return "stage " + std::to_string(stage) + " introduces the " + name + " but piece '" + p.name +
+               "' has none";
     }
     const bool bossStage = plan_.bosses.count(stage) > 0;
     if (bossStage != (b.Count(EID::BOSS) > 0))
       return "stage " + std::to_string(stage) + ": piece '" + p.name + "' " +
-             (bossStage ? "has no boss, but the plan puts one there" : "has a boss, but the plan has none there");
+             (bossStage ? "has no boss, but the plan puts one there"
+                        : "has a boss, but the plan has none there");
   }
   return "";
 }
@@ -693,7 +704,8 @@ std::vector<int> StageGenerator::Missions(const StageBoard& board, const StageRe
   for (int& entry : missions) {
     const int kind = entry / 1000, count = entry % 1000;
     int wanted = count;
-    if (kind == static_cast<int>(EID::RELIC)) wanted = std::max(1, StagePlan::At(plan_.relicHits, recipe.stage));
+    if (kind == static_cast<int>(EID::RELIC))
+      wanted = std::max(1, StagePlan::At(plan_.relicHits, recipe.stage));
     if (kind == static_cast<int>(EID::MOB)) wanted = std::max(1, StagePlan::At(plan_.mobs, recipe.stage));
     if (kind == static_cast<int>(EID::NORMAL) && recipe.quota > 0 && recipe.quota < 100)
       wanted = std::max(1, (count * recipe.quota + 99) / 100);
@@ -710,7 +722,8 @@ std::optional<GeneratedStage> StageGenerator::Finish(const StageRecipe& recipe, 
   out.data = board.ToMapData(recipe.stage, Missions(board, recipe));
   std::vector<std::string> faults = CheckMapData(out.data);
   if (!faults.empty()) {
-    if (error) *error = "stage " + std::to_string(recipe.stage) + " (" + out.label + ") came out faulty: " + faults[0];
+    if (error)
+      *error = "stage " + std::to_string(recipe.stage) + " (" + out.label + ") came out faulty: " + faults[0];
     return std::nullopt;
   }
   return out;
@@ -736,7 +749,8 @@ std::optional<GeneratedStage> StageGenerator::BuildPiece(const StageRecipe& reci
   return Finish(r, board, label, error);
 }
 
-std::optional<GeneratedStage> StageGenerator::BuildDrawn(const StageRecipe& recipe, std::string* error) const {
+std::optional<GeneratedStage> StageGenerator::BuildDrawn(const StageRecipe& recipe,
+                                                         std::string* error) const {
   Drawer drawer(plan_, shapes_, recipe);
   std::string label, why;
   std::optional<StageBoard> board = drawer.Run(&label, &why);
@@ -749,7 +763,9 @@ std::optional<GeneratedStage> StageGenerator::BuildDrawn(const StageRecipe& reci
 
 std::optional<GeneratedStage> StageGenerator::Build(int stage, std::string* error) const {
   if (stage < 1 || stage > plan_.stages) {
-    if (error) *error = "stage " + std::to_string(stage) + " is not in the plan (1.." + std::to_string(plan_.stages) + ")";
+    if (error)
+      *error =
+          "stage " + std::to_string(stage) + " is not in the plan (1.." + std::to_string(plan_.stages) + ")";
     return std::nullopt;
   }
   StageRecipe recipe = Recipe(stage);
@@ -758,7 +774,8 @@ std::optional<GeneratedStage> StageGenerator::Build(int stage, std::string* erro
   return BuildDrawn(recipe, error);
 }
 
-std::optional<StageGenerator> LoadGenerator(const std::string& folder, const std::string& planPath, std::string* error) {
+std::optional<StageGenerator> LoadGenerator(const std::string& folder, const std::string& planPath,
+                                            std::string* error) {
   std::optional<StagePlan> plan = StagePlan::Load(planPath.empty() ? folder + "/plan.txt" : planPath, error);
   if (!plan) return std::nullopt;
   bool ok = false;
@@ -786,7 +803,8 @@ std::optional<StageGenerator> LoadGenerator(const std::string& folder, const std
     pieces[name] = std::move(*piece);
   }
   std::vector<std::string> words = plan->words;
-  StageGenerator generator(std::move(*plan), ShapeLibrary(std::move(*sprites), std::move(words)), std::move(pieces));
+  StageGenerator generator(std::move(*plan), ShapeLibrary(std::move(*sprites), std::move(words)),
+                           std::move(pieces));
   std::string fault = generator.CheckPlan();
   if (!fault.empty()) {
     if (error) *error = fault;

@@ -21,8 +21,8 @@ struct StageRecipe {
   std::string source;  // "piece rocket", "boss", "curve"
   std::string family;
   int size = 1;
-  int work = 0;      // hit points the curve asks for
-  int hpTenths = 10; // their mean
+  int work = 0;       // hit points the curve asks for
+  int hpTenths = 10;  // their mean
   int hpMax = 1;
   int barricades = 0;
   int moving = 0;
@@ -55,7 +55,8 @@ class StageGenerator {
 
  private:
   StageRecipe Recipe(int stage) const;
-  std::optional<GeneratedStage> BuildPiece(const StageRecipe& recipe, const PiecePlan& piece, std::string* error) const;
+  std::optional<GeneratedStage> BuildPiece(const StageRecipe& recipe, const PiecePlan& piece,
+                                           std::string* error) const;
   std::optional<GeneratedStage> BuildDrawn(const StageRecipe& recipe, std::string* error) const;
   std::vector<int> Missions(const StageBoard& board, const StageRecipe& recipe) const;
   std::optional<GeneratedStage> Finish(const StageRecipe& recipe, const StageBoard& board, std::string label,
@@ -69,6 +70,7 @@ class StageGenerator {
 
 // Reads the plan, shapes.txt and the pieces it names from a folder laid out
 // as tools/stages is (plan.txt, shapes.txt, pieces/NAME.txt).
-std::optional<StageGenerator> LoadGenerator(const std::string& folder, const std::string& planPath, std::string* error);
+std::optional<StageGenerator> LoadGenerator(const std::string& folder, const std::string& planPath,
+                                            std::string* error);
 
 }  // namespace stagetools

@@ -52,7 +52,8 @@ bool ToRange(const std::string& text, int lo, int hi, int* low, int* high) {
     *high = *low;
     return true;
   }
-  return ToInt(text.substr(0, dash), lo, hi, low) && ToInt(text.substr(dash + 1), lo, hi, high) && *low <= *high;
+  return ToInt(text.substr(0, dash), lo, hi, low) && ToInt(text.substr(dash + 1), lo, hi, high) &&
+         *low <= *high;
 }
 
 const char* const kObstacles[] = {"moving", "relic", "spawner", "lamp"};
@@ -117,7 +118,8 @@ class Reader {
       errno = 0;
       char* end = nullptr;
       unsigned long long s = std::strtoull(w[1].c_str(), &end, 10);
-      if (errno != 0 || *end != '\0' || w[1][0] == '-') return Fail("seed '" + w[1] + "' is not a whole number");
+      if (errno != 0 || *end != '\0' || w[1][0] == '-')
+        return Fail("seed '" + w[1] + "' is not a whole number");
       plan_.seed = s;
       return true;
     }
@@ -139,12 +141,14 @@ class Reader {
              Keyed(plan_.hpTenths, "key", stage, hp) && Keyed(plan_.barricades, "key", stage, barricades) &&
              Keyed(plan_.moving, "key", stage, moving);
     }
-    if (word == "relic-hits" || word == "mobs" || word == "channels" || word == "smaller" || word == "top-gap") {
+    if (word == "relic-hits" || word == "mobs" || word == "channels" || word == "smaller" ||
+        word == "top-gap") {
       if (!Count(w, 3, "a stage and a number")) return false;
       if (!Stage(w[1], &stage)) return false;
       const bool percent = word == "channels" || word == "smaller" || word == "top-gap";
       if (!ToInt(w[2], percent ? 0 : 1, percent ? 100 : 999, &v))
-        return Fail(word + " value '" + w[2] + "' is not " + (percent ? "a percent 0..100" : "a count 1..999"));
+        return Fail(word + " value '" + w[2] + "' is not " +
+                    (percent ? "a percent 0..100" : "a count 1..999"));
       std::vector<KeyValue>& column = word == "relic-hits" ? plan_.relicHits
                                       : word == "mobs"     ? plan_.mobs
                                       : word == "channels" ? plan_.channels
@@ -163,15 +167,19 @@ class Reader {
     if (word == "mix" || word == "quota") {
       const bool isQuota = word == "quota";
       size_t base = isQuota ? 1 : 2;
-      if (!Count(w, base + 3, isQuota ? "a stage, a share and a percent range" : "an obstacle, a stage, a share and a count"))
+      if (!Count(
+              w, base + 3,
+              isQuota ? "a stage, a share and a percent range" : "an obstacle, a stage, a share and a count"))
         return false;
       if (!isQuota && (!KnownObstacle(w[1]) || w[1] == "moving"))
         return Fail("unknown obstacle '" + w[1] + "' for mix (relic, spawner, lamp)");
       MixPoint p;
       if (!Stage(w[base], &p.stage)) return false;
-      if (!ToInt(w[base + 1], 0, 100, &p.share)) return Fail("share '" + w[base + 1] + "' is not a percent 0..100");
+      if (!ToInt(w[base + 1], 0, 100, &p.share))
+        return Fail("share '" + w[base + 1] + "' is not a percent 0..100");
       if (!ToRange(w[base + 2], isQuota ? 1 : 0, isQuota ? 100 : 20, &p.low, &p.high))
-        return Fail("'" + w[base + 2] + "' is not a " + (isQuota ? "percent range like 70-85" : "count range like 1-3"));
+        return Fail("'" + w[base + 2] + "' is not a " +
+                    (isQuota ? "percent range like 70-85" : "count range like 1-3"));
       std::vector<MixPoint>& points = isQuota ? plan_.quota : plan_.mix[w[1]];
       if (!points.empty() && points.back().stage >= p.stage) return Fail(word + " key stages must rise");
       points.push_back(p);
@@ -276,7 +284,8 @@ class Reader {
       if (!t.family) continue;
       bool known = std::any_of(plan_.families.begin(), plan_.families.end(),
                                [&](const FamilyPlan& f) { return f.name == *t.family; });
-      if (!known) return FailAt("stage " + std::to_string(stage) + " asks for unknown family '" + *t.family + "'");
+      if (!known)
+        return FailAt("stage " + std::to_string(stage) + " asks for unknown family '" + *t.family + "'");
     }
     return true;
   }
@@ -289,7 +298,8 @@ class Reader {
 
 }  // namespace
 
-std::optional<StagePlan> StagePlan::Parse(const std::string& text, const std::string& name, std::string* error) {
+std::optional<StagePlan> StagePlan::Parse(const std::string& text, const std::string& name,
+                                          std::string* error) {
   return Reader(name, error).Read(text);
 }
 

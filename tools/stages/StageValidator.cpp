@@ -17,8 +17,8 @@ using game::EColor;
 using game::EID;
 using game::MapData;
 
-const char* const kKeys[] = {"StageNumber", "MapSize",        "MissionData", "ObjectXY", "ObjectID",
-                             "ObjectHP",    "ObjectColor",    "MoveBlockDatas", "BossHps"};
+const char* const kKeys[] = {"StageNumber", "MapSize",     "MissionData",    "ObjectXY", "ObjectID",
+                             "ObjectHP",    "ObjectColor", "MoveBlockDatas", "BossHps"};
 
 const char* KindName(int kind) {
   static const char* const names[] = {"NONE",    "NORMAL", "MOVE", "RELIC", "LIGHT",
@@ -95,9 +95,9 @@ class Checker {
                          kind == static_cast<int>(EID::LIGHT) || kind == static_cast<int>(EID::BOSS) ||
                          kind == static_cast<int>(EID::MOB);
       if (!known) {
-        std::string hint = kind == static_cast<int>(EID::MOVE) ? "; moving blocks count as NORMAL (1xxx)"
+        std::string hint = kind == static_cast<int>(EID::MOVE)      ? "; moving blocks count as NORMAL (1xxx)"
                            : kind == static_cast<int>(EID::SPAWNER) ? "; spawners give a MOB mission (7xxx)"
-                                                                     : "";
+                                                                    : "";
         Fault(which + " has kind " + std::to_string(kind) + " (" + KindName(kind) +
               "), not one of NORMAL, RELIC, LIGHT, BOSS, MOB" + hint);
         continue;
@@ -189,15 +189,18 @@ class Checker {
 
     const bool block = p.kind == static_cast<int>(EID::NORMAL) || p.kind == static_cast<int>(EID::MOVE);
     if (block && IsBarricade(p.color)) {
-      if (p.hp != 1) Fault(who + " is a barricade with " + std::to_string(p.hp) + " hit points; barricades have 1");
+      if (p.hp != 1)
+        Fault(who + " is a barricade with " + std::to_string(p.hp) + " hit points; barricades have 1");
     } else if (block) {
       if (p.hp < 1 || p.hp > kMaxBlockHp)
-        Fault(who + " has " + std::to_string(p.hp) + " hit points; blocks have 1.." + std::to_string(kMaxBlockHp));
+        Fault(who + " has " + std::to_string(p.hp) + " hit points; blocks have 1.." +
+              std::to_string(kMaxBlockHp));
     } else if (p.kind == static_cast<int>(EID::LIGHT)) {
       if (p.hp != 1 && p.hp != 2)
         Fault(who + " is a lamp with " + std::to_string(p.hp) + " hit points; 1 starts it on, 2 off");
     } else if (p.kind >= static_cast<int>(EID::RELIC) && p.kind <= static_cast<int>(EID::BOSS)) {
-      if (p.hp != 1) Fault(who + " is a " + KindName(p.kind) + " with " + std::to_string(p.hp) + " hit points; it has 1");
+      if (p.hp != 1)
+        Fault(who + " is a " + KindName(p.kind) + " with " + std::to_string(p.hp) + " hit points; it has 1");
     }
     if (!block && p.kind >= static_cast<int>(EID::RELIC) && p.kind <= static_cast<int>(EID::BOSS) &&
         IsBarricade(p.color))
@@ -220,7 +223,8 @@ class Checker {
         Fault(code + ": the first move is " + std::to_string(m.firstMove) + ", not 0 or 1");
         ok = false;
       }
-      if (m.moveType != static_cast<int>(game::EMoveVector::X) && m.moveType != static_cast<int>(game::EMoveVector::Y)) {
+      if (m.moveType != static_cast<int>(game::EMoveVector::X) &&
+          m.moveType != static_cast<int>(game::EMoveVector::Y)) {
         Fault(code + ": the move type is " + std::to_string(m.moveType) + ", not 1 (X) or 2 (Y)");
         ok = false;
       }
@@ -233,7 +237,8 @@ class Checker {
               std::to_string(m.trackLength));
         ok = false;
       }
-      if (ok && !(Inside(p.firstColumn, p.firstRow) && Inside(p.firstColumn + p.wide - 1, p.firstRow + p.tall - 1)))
+      if (ok &&
+          !(Inside(p.firstColumn, p.firstRow) && Inside(p.firstColumn + p.wide - 1, p.firstRow + p.tall - 1)))
         Fault(code + ", whose track leaves the " + BoardText());
       return;
     }
@@ -282,7 +287,8 @@ class Checker {
     std::vector<bool> wall(static_cast<size_t>(board_.columns * board_.rows), false);
     for (const Placed& p : placed_) {
       const bool staticBarricade = p.kind == static_cast<int>(EID::NORMAL) && IsBarricade(p.color);
-      const bool fixedObstacle = p.kind == static_cast<int>(EID::RELIC) || p.kind == static_cast<int>(EID::LIGHT) ||
+      const bool fixedObstacle = p.kind == static_cast<int>(EID::RELIC) ||
+                                 p.kind == static_cast<int>(EID::LIGHT) ||
                                  p.kind == static_cast<int>(EID::SPAWNER);
       if (!staticBarricade && !fixedObstacle) continue;
       for (int c = p.firstColumn; c < p.firstColumn + p.wide; ++c)
@@ -380,7 +386,8 @@ class Checker {
           if (lamps == 0)
             Fault(which + " is a LIGHT mission but the board has no lamp");
           else if (count != lamps)
-            Fault(which + " counts " + std::to_string(count) + " lamps but the board has " + std::to_string(lamps));
+            Fault(which + " counts " + std::to_string(count) + " lamps but the board has " +
+                  std::to_string(lamps));
           for (const Placed* lamp : sealedLamps)
             Fault(which + " needs every lamp lit but " + Describe(lamp->index, lamp->code) +
                   " is sealed in by barricades");
@@ -399,7 +406,8 @@ class Checker {
           if (bosses == 0)
             Fault(which + " is a BOSS mission but the board has no boss");
           else if (count > bosses)
-            Fault(which + " asks for " + std::to_string(count) + " bosses but the board has " + std::to_string(bosses));
+            Fault(which + " asks for " + std::to_string(count) + " bosses but the board has " +
+                  std::to_string(bosses));
           break;
         default:
           break;  // reported with the entry
@@ -414,7 +422,8 @@ class Checker {
 };
 
 bool IsInt32(const engine::Json& value) {
-  if (value.is_number_unsigned()) return value.get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX);
+  if (value.is_number_unsigned())
+    return value.get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX);
   if (value.is_number_integer()) {
     long long v = value.get<long long>();
     return v >= INT_MIN && v <= INT_MAX;
@@ -472,7 +481,8 @@ std::vector<int> SuggestedMissions(const MapData& data) {
     }
   }
   std::vector<int> missions;
-  for (size_t i = 0; i < kinds.size(); ++i) missions.push_back(kinds[i] * 1000 + std::min(counts[i], kMaxCount));
+  for (size_t i = 0; i < kinds.size(); ++i)
+    missions.push_back(kinds[i] * 1000 + std::min(counts[i], kMaxCount));
   return missions;
 }
 

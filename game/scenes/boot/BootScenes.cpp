@@ -111,7 +111,7 @@ engine::Template PrivacyPolicyTemplate() {
                 if (markRef)
                   markRef->SetColor(on ? engine::Color::Hex(0x34b84a) : engine::Color::Hex(0x0a0c26, 0.6f));
               });
-              style::AddLabel(*box, "Text", i == 0 ? "Terms_Title" : "Terms_Link", {0, 0}, {480, 70},
+              style::AddLabel(*box, "Text", i == 0 ? "Terms_Agree_0" : "Terms_Agree_1", {0, 0}, {480, 70},
                               style::kBodySize);
               popup->_toggleList.emplace_back(toggle);
             }

@@ -25,8 +25,8 @@ std::optional<CommandLine> Parse(std::vector<const char*> args, std::string* err
 
 TEST(ClearReportOptionsTest, ReadsTheReportAndCheckOptions) {
   std::string error;
-  auto cl = Parse({"--clear-report", "--report-stages", "1-3,7,20-21", "--report-every", "5", "--report-blocks-only",
-                   "--seconds", "600"},
+  auto cl = Parse({"--clear-report", "--report-stages", "1-3,7,20-21", "--report-every", "5",
+                   "--report-blocks-only", "--seconds", "600"},
                   &error);
   ASSERT_TRUE(cl) << error;
   EXPECT_TRUE(cl->clearReport);
@@ -83,10 +83,12 @@ TEST(ClearReportTest, LinesAndSummarySayHowEachStageWent) {
   StageRun lost{60, 61, StageRun::Result::Lost, 300.04, 0, 2, 900, ""};
   StageRun skipped{16, 17, StageRun::Result::Skipped, 0, 0, 0, 0, "RELIC"};
   StageRun broken{8, 9, StageRun::Result::Broken, 0, 0, 0, 0, "Stage file MapData/0008: malformed JSON"};
-  EXPECT_EQ(FormatStageRun(cleared), "stage=3 result=cleared time=41.3 stars=2 lives_lost=1 score=5400 seed=4");
+  EXPECT_EQ(FormatStageRun(cleared),
+            "stage=3 result=cleared time=41.3 stars=2 lives_lost=1 score=5400 seed=4");
   EXPECT_EQ(FormatStageRun(lost), "stage=60 result=lost time=300.0 stars=0 lives_lost=2 score=900 seed=61");
   EXPECT_EQ(FormatStageRun(skipped), "stage=16 result=skipped needs=RELIC seed=17");
-  EXPECT_EQ(FormatStageRun(broken), "stage=8 result=broken fault=\"Stage file MapData/0008: malformed JSON\" seed=9");
+  EXPECT_EQ(FormatStageRun(broken),
+            "stage=8 result=broken fault=\"Stage file MapData/0008: malformed JSON\" seed=9");
 
   StageRun second = cleared;
   second.stage = 5;
@@ -95,7 +97,9 @@ TEST(ClearReportTest, LinesAndSummarySayHowEachStageWent) {
   second.livesLost = 0;
   std::vector<std::string> lines = FormatReportSummary({cleared, second, broken, skipped, lost}, 12.34);
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[0], "summary: 5 stages, 3 played, 2 cleared, 1 lost, 0 out of time, 1 broken, 1 skipped (they need RELIC)");
+  EXPECT_EQ(
+      lines[0],
+      "summary: 5 stages, 3 played, 2 cleared, 1 lost, 0 out of time, 1 broken, 1 skipped (they need RELIC)");
   EXPECT_EQ(lines[1], "time to clear (game seconds): min 41.3, median 60.0, mean 50.6, max 60.0");
   EXPECT_EQ(lines[2], "stars of the cleared stages: 1 star 0, 2 stars 1, 3 stars 1");
   EXPECT_EQ(lines[3], "lives lost: 3 in 3 stages played (1.0 a stage)");
@@ -125,13 +129,17 @@ class PlayStageTest : public ::testing::Test {
     engine::Resources::SetContentDir(content.string());
     engine::DataFolder::Set((content / "data").string());
     // Two rows of blocks the built-in player clears in a minute or two.
-    Write(1, "{\"StageNumber\":1,\"MapSize\":1,\"MissionData\":[1010],\"ObjectXY\":[202,302,203,303,204,304,205,305,"
-             "206,306],\"ObjectID\":[1,1,1,1,1,1,1,1,1,1],\"ObjectHP\":[1,1,1,1,1,1,1,1,1,1],\"ObjectColor\":[1,2,3,"
-             "4,5,6,7,8,9,10],\"MoveBlockDatas\":[],\"BossHps\":[]}");
+    Write(1,
+          "{\"StageNumber\":1,\"MapSize\":1,\"MissionData\":[1010],\"ObjectXY\":[202,302,203,303,204,304,205,"
+          "305,"
+          "206,306],\"ObjectID\":[1,1,1,1,1,1,1,1,1,1],\"ObjectHP\":[1,1,1,1,1,1,1,1,1,1],\"ObjectColor\":[1,"
+          "2,3,"
+          "4,5,6,7,8,9,10],\"MoveBlockDatas\":[],\"BossHps\":[]}");
     // A second board of harder blocks.
-    Write(2, "{\"StageNumber\":2,\"MapSize\":1,\"MissionData\":[1006],\"ObjectXY\":[101,201,102,202,103,203],"
-             "\"ObjectID\":[1,1,1,1,1,1],\"ObjectHP\":[2,2,2,2,2,2],\"ObjectColor\":[1,2,3,4,5,6],"
-             "\"MoveBlockDatas\":[],\"BossHps\":[]}");
+    Write(2,
+          "{\"StageNumber\":2,\"MapSize\":1,\"MissionData\":[1006],\"ObjectXY\":[101,201,102,202,103,203],"
+          "\"ObjectID\":[1,1,1,1,1,1],\"ObjectHP\":[2,2,2,2,2,2],\"ObjectColor\":[1,2,3,4,5,6],"
+          "\"MoveBlockDatas\":[],\"BossHps\":[]}");
   }
   void TearDown() override {
     engine::Resources::SetContentDir(savedContent);
@@ -153,6 +161,9 @@ TEST_F(PlayStageTest, TheBuiltInPlayerClearsAStageAndTheSameSeedPlaysItTheSameWa
   EXPECT_GE(first.stars, 1);
   EXPECT_GT(first.score, 0);
   EXPECT_EQ(StageStatus::StageNumber, 1);
+  // The run kept its progress in a scratch folder of its own and gave the folder back.
+  EXPECT_EQ(engine::DataFolder::Get(), (content / "data").string());
+  EXPECT_FALSE(fs::exists(content / "data"));
   EXPECT_EQ(FormatStageRun(PlayStage(1, 11, 600, content.string())), FormatStageRun(first));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/SceneManager.h"
@@ -380,6 +381,45 @@ TEST_F(SceneChangeTest, PictureZeroAsksForARandomPictureFromZeroToNine) {
   EXPECT_EQ(LoadingImageManager::LoadingImageNumber, 4);
   manager->OnClickStageSelectScene("");
   EXPECT_EQ(LoadingImageManager::LoadingImageNumber, 4) << "an empty name changes nothing";
+}
+
+TEST_F(PopupManagerTest, OpenersHandTheirArgumentsToThePopups) {
+  list->Set(EPopup::Popup_StageInfo, Journal("Popup_StageInfo"));
+  manager->OnStageInfo(12);
+  EXPECT_EQ(manager->StageInfoNumber(), 12);
+  EXPECT_EQ(journal, (Events{"Popup_StageInfo.on"})) << "set up by the manager once it has its number";
+  manager->OnClickRoulette(true);
+  EXPECT_TRUE(manager->RouletteDailySpin());
+  EXPECT_EQ(manager->GetCoin(250), nullptr) << "no coin-gain template here";
+  EXPECT_EQ(manager->CoinGainValue(), 250);
+  manager->OnMissionClear(1, 40);
+  EXPECT_EQ(manager->ClearCoins(), 40);
+  EXPECT_EQ(manager->ClearStars(), 0) << "the stars come from the stage controller, not the argument";
+}
+
+TEST_F(PopupManagerTest, MovePlusFiresTheTriggerOfItsType) {
+  list->Set(EPopup::Popup_RemainMovePlus,
+            {"Popup_RemainMovePlus", [](engine::Object& root) { root.AddComponent<engine::Animator>(); }});
+  struct Case {
+    int type;
+    bool reward, cont;
+  };
+  for (Case c : {Case{1, true, false}, Case{0, false, true}, Case{3, false, false}}) {
+    manager->OnClickMovePlus(c.type);
+    auto* a = manager->TopPopup()->GetComponent<engine::Animator>();
+    EXPECT_EQ(a->IsTriggerSet("Reward"), c.reward) << c.type;
+    EXPECT_EQ(a->IsTriggerSet("Continue"), c.cont) << c.type;
+  }
+}
+
+TEST_F(PopupManagerTest, TheRewardExceptionOpensOnlyOverAnEmptyStack) {
+  list->Set(EPopup::Pop_RewardExcption, {"Pop_RewardExcption", [](engine::Object&) {}});
+  manager->OnClickShopMainButton();
+  manager->ExceptionPopup();
+  EXPECT_EQ(StackNames(), std::vector<std::string>{"Popup_Shop_Main"});
+  world->Destroy(manager->TopPopup());
+  manager->ExceptionPopup();
+  EXPECT_EQ(StackNames(), std::vector<std::string>{"Pop_RewardExcption"});
 }
 
 TEST_F(PopupManagerTest, StageNumberInputIsStored) {

@@ -32,10 +32,11 @@ std::optional<StagePlan> ParsePlan(const std::string& text, std::string* error) 
 
 TEST(StagePlanTest, ReadsTheCurveAndDrawsStraightLinesBetweenKeys) {
   std::string error;
-  auto plan = ParsePlan(std::string(kPlanHead) +
-                            "intro relic 5\nmix relic 6 50 1-3\nboss 10 12\npiece 3 rocket hp+1 mirror quota=80\n"
-                            "stage 7 work=80% variant=2 family=figure channels=no\nwords GO UP\n",
-                        &error);
+  auto plan =
+      ParsePlan(std::string(kPlanHead) +
+                    "intro relic 5\nmix relic 6 50 1-3\nboss 10 12\npiece 3 rocket hp+1 mirror quota=80\n"
+                    "stage 7 work=80% variant=2 family=figure channels=no\nwords GO UP\n",
+                &error);
   ASSERT_TRUE(plan) << error;
   EXPECT_EQ(plan->seed, 5u);
   EXPECT_EQ(plan->stages, 20);
@@ -258,7 +259,8 @@ TEST(ShapesTest, EveryFamilyDrawsInsideItsRoomAndSymmetricFiguresStaySymmetric) 
         ASSERT_FALSE(d.mask.Empty()) << family << " " << theme << " " << w;
         EXPECT_LE(d.mask.Width(), w) << family;
         EXPECT_LE(d.mask.Height(), 9) << family;
-        if (std::string(family) == "figure" || std::string(family) == "ring" || std::string(family) == "creature") {
+        if (std::string(family) == "figure" || std::string(family) == "ring" ||
+            std::string(family) == "creature") {
           EXPECT_TRUE(d.mask.Symmetric()) << family << " " << d.label;
         }
       }

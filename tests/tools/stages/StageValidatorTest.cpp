@@ -31,7 +31,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST(StageValidatorTest, GoodStagesHaveNoFault) {
-  for (const char* name : {"good", "good_every_kind"}) EXPECT_EQ(Joined(CheckStageText(Fixture(name))), "") << name;
+  for (const char* name : {"good", "good_every_kind"})
+    EXPECT_EQ(Joined(CheckStageText(Fixture(name))), "") << name;
 }
 
 // Each fixture holds one fault and nothing else wrong.
@@ -111,7 +112,8 @@ TEST(StageValidatorTest, ReportsEveryFaultOfAFileNotJustTheFirst) {
   data.ObjectHP = {1, 9, 1};
   data.ObjectColor = {1, 2, 3};
   std::string all = Joined(CheckMapData(data));
-  for (const char* fault : {"has kind 2 (MOVE)", "has 9 hit points", "lies outside", "overlaps", "asks for 5 blocks"})
+  for (const char* fault :
+       {"has kind 2 (MOVE)", "has 9 hit points", "lies outside", "overlaps", "asks for 5 blocks"})
     EXPECT_NE(all.find(fault), std::string::npos) << fault << " in\n" << all;
 }
 
@@ -158,10 +160,15 @@ TEST(StageValidatorTest, SuggestedMissionsFollowTheEditorsRule) {
     std::vector<int> missions;
   };
   const Case cases[] = {
-      {"moving blocks count as normal, barricades not", Board({0, 100, 200, 1}, {1, 2, 1, 1}, {1, 2, 1, 1}, {1, 2, 14, 3}),
+      {"moving blocks count as normal, barricades not",
+       Board({0, 100, 200, 1}, {1, 2, 1, 1}, {1, 2, 1, 1}, {1, 2, 14, 3}),
        {1003}},
-      {"kinds in the order they first appear", Board({0, 1, 2, 3}, {3, 1, 4, 1}, {1, 1, 2, 1}, {1, 1, 1, 1}), {3001, 1002, 4001}},
-      {"relics and spawners stay at 1", Board({0, 1, 2, 3}, {3, 3, 5, 5}, {1, 1, 1, 1}, {1, 1, 1, 1}), {3001, 7001}},
+      {"kinds in the order they first appear",
+       Board({0, 1, 2, 3}, {3, 1, 4, 1}, {1, 1, 2, 1}, {1, 1, 1, 1}),
+       {3001, 1002, 4001}},
+      {"relics and spawners stay at 1",
+       Board({0, 1, 2, 3}, {3, 3, 5, 5}, {1, 1, 1, 1}, {1, 1, 1, 1}),
+       {3001, 7001}},
       {"a lamp that starts on is left out", Board({0, 1, 2}, {4, 4, 4}, {1, 2, 2}, {1, 1, 1}), {4002}},
       {"a boss counts each", Board({0, 3}, {6, 6}, {1, 1}, {1, 1}), {6002}},
       {"an empty board suggests nothing", Board({}, {}, {}, {}), {}},
