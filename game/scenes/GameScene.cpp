@@ -13,6 +13,7 @@
 #include "game/play/PlayTemplates.h"
 #include "game/play/UseItemButton.h"
 #include "game/scenes/GameSceneFlow.h"
+#include "game/scenes/NotchHighlight.h"
 #include "game/scenes/SafeAreaController.h"
 #include "game/scenes/HudWidgets.h"
 #include "game/scenes/ScenePopups.h"
@@ -222,6 +223,8 @@ void BuildGameScene(World& world) {
 
   // The popup stack, drawn over the whole game.
   CreateGameScenePopups(world);
+  // Shades the strip above the safe area while a tutorial shows.
+  CreateNotchShade(world, *canvas);
   // Last, so that it starts after the stage controller has laid out the board.
   managers->AddComponent<GameSceneFlow>();
   world.EndBatch();

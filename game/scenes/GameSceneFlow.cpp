@@ -3,6 +3,7 @@
 #include "game/popups/result/PopupLoadingTutorial.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SceneRecords.h"
+#include "game/scenes/SoundManager.h"
 #include "game/stage/StageManager.h"
 
 namespace game {
@@ -24,6 +25,9 @@ void GameSceneFlow::Start() {
   if (!stage || stage->LoadFailed()) return;
   PopupManager* popups = PopupManager::GetInstance();
   if (IsUncovering(popups)) return;
+  // Started straight into the stage, without the loading picture that
+  // otherwise starts the game's music.
+  if (SoundManager* sound = SoundManager::GetInstance()) sound->PlayBGM(1);
   if (popups && popups->HasPopup("Popup_MissionGuid")) {
     stage->ShowMissionGuid();
   } else {
