@@ -144,10 +144,12 @@ TEST_F(ParticleBurstTest, ItDestroysItsObjectOnceEverySpriteHasDied) {
   ParticleBurstSettings s = Straight();
   s.minLifetime = s.maxLifetime = 0.25f;
   ParticleBurst* burst = MakeBurst(s);
+  // Freed at the end of the frame that destroys it: watch it through a Ref.
+  engine::Ref<Object> watched(effect);
   world.Tick(0.125f);
-  EXPECT_FALSE(effect->IsDestroyed());
+  EXPECT_TRUE(watched);
   world.Tick(0.125f);
-  EXPECT_TRUE(effect->IsDestroyed());
+  EXPECT_FALSE(watched);
 
   ParticleBurst* kept = MakeBurst(s);
   kept->SetDestroyWhenDone(false);

@@ -58,18 +58,19 @@ TEST_F(BehaviourTest, LeavingTheStateDestroysOrHidesTheAnimatedObjectOrItsParent
     engine::Object* parent = world.CreateObject("Parent");
     engine::Object* child = world.CreateObject("Child", parent);
     c.make(*child);
+    engine::Ref<engine::Object> childRef(child), parentRef(parent);
     Run(0.05f);
     EXPECT_FALSE(child->IsDestroyed()) << c.name << ": not before the state ends";
     Run(0.1f);
-    EXPECT_EQ(child->IsDestroyed(), c.childGone) << c.name;
-    EXPECT_EQ(parent->IsDestroyed(), c.parentGone) << c.name;
+    EXPECT_EQ(!childRef, c.childGone) << c.name;
+    EXPECT_EQ(!parentRef, c.parentGone) << c.name;
     if (!c.childGone) {
       EXPECT_EQ(child->ActiveSelf(), c.childActive) << c.name;
     }
     if (!c.parentGone) {
       EXPECT_EQ(parent->ActiveSelf(), c.parentActive) << c.name;
     }
-    world.Destroy(parent);
+    if (parentRef) world.Destroy(parent);
     world.Tick(kFrame);
   }
 }
@@ -92,12 +93,13 @@ TEST_F(BehaviourTest, DailyBonusEndsTheCoinGainThenDestroysIt) {
   engine::Object* o = world.CreateObject("GetCoin");
   o->AddComponent<CoinGain>();
   Animate<DailyBonusEvent>(*o);
+  engine::Ref<engine::Object> watched(o);  // freed once destroyed
   CoinGain::ended = 0;
   Run(0.05f);
   EXPECT_EQ(CoinGain::ended, 0);
   Run(0.1f);
   EXPECT_EQ(CoinGain::ended, 1);
-  EXPECT_TRUE(o->IsDestroyed());
+  EXPECT_FALSE(watched);
 }
 
 TEST_F(BehaviourTest, CallShiningStartsTheItemOnTheObjectOrElseTheFirstChild) {
@@ -161,6 +163,7 @@ TEST_F(BehaviourTest, TheUsualPopupShadesTheNotchAndItsClosingAnimationRemovesIt
                                       p->animator = popup_style::AddOpenCloseAnimation(root, "Panel", {}, -1);
                                     }});
   engine::Object* o = manager->OpenPopup("Styled");
+  engine::Ref<engine::Object> watched(o);  // freed once destroyed
   auto* popup = o->GetComponent<StyledPopup>();
   popup->OnPopupSetting();
   EXPECT_EQ(manager->notchCount, 1);
@@ -169,9 +172,9 @@ TEST_F(BehaviourTest, TheUsualPopupShadesTheNotchAndItsClosingAnimationRemovesIt
   popup->OffPopupSetting();
   EXPECT_EQ(manager->notchCount, 0);
   Run(0.1f);
-  EXPECT_FALSE(o->IsDestroyed()) << "still closing";
+  EXPECT_TRUE(watched) << "still closing";
   Run(0.3f);
-  EXPECT_TRUE(o->IsDestroyed());
+  EXPECT_FALSE(watched);
 }
 
 TEST_F(BehaviourTest, LeavingTheAppInAStageOpensThePauseWhenNothingElseIsOpen) {

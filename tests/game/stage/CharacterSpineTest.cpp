@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "game/stage/CISpine.h"
@@ -30,18 +32,19 @@ TEST_F(CharacterTest, IdlesAndReturnsToIdleAtTheEndOfEachOneShot) {
   ASSERT_NE(character->Skeleton(), nullptr);
   EXPECT_EQ(Playing(), "idle (loop)");
   struct Case {
-    void (CharacterSpine::*play)();
+    std::function<void(CharacterSpine&)> play;
     const char* animation;
     ECharacterAnimation state;
-  } cases[] = {
-      {&CharacterSpine::DeathAnimation, "death", ECharacterAnimation::DEATH},
-      {&CharacterSpine::LifeContinueAnimation, "lifeContinue", ECharacterAnimation::CONTINUE},
-      {&CharacterSpine::MissionClearAnimation, "missionClear", ECharacterAnimation::MISSION_CLEAR},
-      {&CharacterSpine::MissionFailAnimation, "missionFail", ECharacterAnimation::MISSION_FAIL},
+  };
+  const Case cases[] = {
+      {[](CharacterSpine& s) { s.DeathAnimation(); }, "death", ECharacterAnimation::DEATH},
+      {[](CharacterSpine& s) { s.LifeContinueAnimation(); }, "lifeContinue", ECharacterAnimation::CONTINUE},
+      {[](CharacterSpine& s) { s.MissionClearAnimation(); }, "missionClear", ECharacterAnimation::MISSION_CLEAR},
+      {[](CharacterSpine& s) { s.MissionFailAnimation(); }, "missionFail", ECharacterAnimation::MISSION_FAIL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.animation);
-    (character->*c.play)();
+    c.play(*character);
     EXPECT_EQ(Playing(), c.animation);
     EXPECT_EQ(character->State(), c.state);
     ASSERT_TRUE(FramesUntil([&] { return Playing() == "idle (loop)"; }, 180));

@@ -35,8 +35,10 @@ class FlightTest : public ObstacleFixture {
     return flight;
   }
   int FramesToLand(MissionItemRooting* flight) {
+    // A life's flight is destroyed as it lands: watch it through a Ref.
+    engine::Ref<MissionItemRooting> watched(flight);
     int n = 0;
-    while (!flight->HasLanded() && n < 600) {
+    while (watched && !watched->HasLanded() && n < 600) {
       Frames(1);
       ++n;
     }
@@ -65,9 +67,10 @@ TEST_F(FlightTest, TheNormalFlightTakesAtLeastOneSecondAndSwoopsToItsTarget) {
     ASSERT_EQ(y.size(), 3u);
     EXPECT_FLOAT_EQ(y[1].time, 0.25f * c.expected);
     EXPECT_FLOAT_EQ(y[1].value, 1 + (1 - 5) * 0.15f);
+    engine::Ref<MissionItemRooting> watched(flight);
     const int frames = FramesToLand(flight);
     EXPECT_NEAR(frames * kFrame, c.expected, 2.5f * kFrame);
-    EXPECT_TRUE(flight->IsDestroyed());  // a life goes at once
+    EXPECT_FALSE(watched);  // a life goes at once
   }
 }
 
@@ -89,11 +92,12 @@ TEST_F(FlightTest, ARelicReportsItsLandingOnceThroughItsClosingAnimation) {
   blockManager->RelicDropStart();
   blockManager->MissionCount(EID::RELIC);
   MissionItemRooting* flight = Launch({0, 0}, {1, 1}, MissionItemRooting::kRelic, 0, 0.8f);
+  engine::Ref<MissionItemRooting> watched(flight);
   FramesToLand(flight);
   Frames(2);
   EXPECT_EQ(blockManager->RelicDropCount(), 0);
   EXPECT_TRUE(stage->IsClear());
-  ASSERT_TRUE(FramesUntil([&] { return flight->IsDestroyed(); }, 30));
+  ASSERT_TRUE(FramesUntil([&] { return !watched; }, 30));
   // Reported once, however often the end is signalled.
   EXPECT_EQ(blockManager->RelicDropCount(), 0);
 }

@@ -89,10 +89,11 @@ TEST_F(BurstTest, AUnitTimerSetOnTheTemplateDecides) {
   ParticleUnit* unit = world->CreateObject("Fx", holder)->AddComponent<ParticleUnit>();
   EXPECT_FLOAT_EQ(unit->Timer(), 0.5f);
   unit->SetTimer(1.0f);
+  engine::Ref<ParticleUnit> watched(unit);  // freed once destroyed
   Frames(55);
-  EXPECT_FALSE(unit->IsDestroyed());
+  EXPECT_TRUE(watched);
   Frames(7);
-  EXPECT_TRUE(unit->IsDestroyed());
+  EXPECT_FALSE(watched);
 }
 
 }  // namespace

@@ -130,10 +130,11 @@ TEST_F(SpawnerMobTest, ADeadMobCountsWhenItsBurstAppearsAndGoesAfterAFifthOfASec
     EXPECT_EQ(stage->Combo(), 2);
     EXPECT_EQ(stage->Score(), 100 * c.hp * 2);
     EXPECT_NEAR(mob->GetComponent<engine::Animator>()->Speed(), 0.0f, 0);
+    engine::Ref<MobObstacle> watched(mob);  // freed once destroyed
     Frames(6);  // 0.1 s
-    EXPECT_FALSE(mob->IsDestroyed());
+    EXPECT_TRUE(watched);
     Frames(7);
-    EXPECT_TRUE(mob->IsDestroyed());
+    EXPECT_FALSE(watched);
   }
 }
 

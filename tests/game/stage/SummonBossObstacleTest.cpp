@@ -59,6 +59,7 @@ TEST_F(BossTest, DiesAtExactlyItsBossHitPointsAndClearsAtTheEndOfItsDeath) {
   EXPECT_NEAR(boss->HPGauge()->FillAmount(), 1.0f / 20, 1e-5f);
   const int bursts = Count("Burst_Boss");
   boss->Damaged(false);
+  engine::Ref<SummonBossObstacle> watchedBoss(boss);  // freed once destroyed
   EXPECT_TRUE(boss->IsDead());
   EXPECT_EQ(Playing(), "death");
   EXPECT_EQ(Count("Burst_Boss"), bursts + 1);
@@ -79,7 +80,7 @@ TEST_F(BossTest, DiesAtExactlyItsBossHitPointsAndClearsAtTheEndOfItsDeath) {
   EXPECT_EQ(stage->scoreAtClear, 5000);
   EXPECT_FALSE(boss->HPGauge()->GetObject().Parent()->ActiveSelf());
   // Then its own "Death" fades it out and removes it.
-  ASSERT_TRUE(FramesUntil([&] { return boss->IsDestroyed(); }, 60));
+  ASSERT_TRUE(FramesUntil([&] { return !watchedBoss; }, 60));
 }
 
 TEST_F(BossTest, TwoHitsInOneFrameCountOnce) {

@@ -326,10 +326,11 @@ TEST_F(BootTest, TheBusySpinnerTurnsAndRemovesItselfAfterEightSeconds) {
   Run(2);
   EXPECT_FLOAT_EQ(spinner->LocalRotation(), -45.0f);
   popup->PressedBackKey();
+  engine::Ref<engine::Object> watched(o);  // freed once destroyed
   Run(60 * 7);
-  EXPECT_FALSE(o->IsDestroyed());
+  EXPECT_TRUE(watched);
   Run(60 * 2);
-  EXPECT_TRUE(o->IsDestroyed());
+  EXPECT_FALSE(watched);
 }
 
 TEST_F(BootTest, TheCloudLoadQuestionWithoutNetworkSaysSo) {
