@@ -14,10 +14,14 @@
 #include "game/play/PlayerManager.h"
 #include "game/play/TouchBoard.h"
 #include "game/play/UseItemButton.h"
+#include "game/popups/result/FailPopups.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/PopupSetting.h"
 #include "game/scenes/boot/IntroController.h"
+#include "game/scenes/map/DynamicScrollList.h"
+#include "game/scenes/map/StageButton.h"
+#include "game/scenes/map/StageInfoPop.h"
 #include "game/stage/GameBlock.h"
 #include "game/stage/StageManager.h"
 
@@ -110,10 +114,13 @@ float AutoPlayer::SteeringTarget(float paddleHalfWidth) const {
 }
 
 void AutoPlayer::TapMenus() {
-  // Outside a stage: press Play on the title, then the lobby's stage button,
-  // each after a moment's look and only while no popup is in the way.
+  // Outside a stage: press Play on the title, the next stage on the map and
+  // Start in its stage-info popup, each after a moment's look and only while no popup is in the way.
   PopupManager* popups = PopupManager::GetInstance();
-  if (popups && popups->TopPopup()) {
+  engine::Object* top = popups ? popups->TopPopup() : nullptr;
+  // The stage-info popup is the one popup of the map it answers: Start.
+  bool stageInfo = top && top->GetComponent<StageInfoPop>();
+  if (top && !stageInfo) {
     menuWait_ = 0;
     return;
   }
@@ -122,10 +129,16 @@ void AutoPlayer::TapMenus() {
   menuWait_ = 0;
   engine::Object* target = nullptr;
   IntroController* intro = GetWorld().FindObjectOfType<IntroController>();
-  if (intro && intro->IsOpenStart() && !intro->IsClickButton())
+  if (stageInfo) {
+    target = top->FindDescendant("Start");
+  } else if (intro && intro->IsOpenStart() && !intro->IsClickButton()) {
     target = intro->GetObject().Find("Play");
-  else if (!intro)
-    target = GetWorld().FindObject("PlayStage");
+  } else if (!intro) {
+    // The map: the button of the next stage.
+    DynamicScrollList* map = GetWorld().FindObjectOfType<DynamicScrollList>();
+    StageButton* next = map ? map->NextStageButton() : nullptr;
+    if (next) target = &next->GetObject();
+  }
   if (!target) return;
   engine::Vec2 at = GetWorld().Events().WorldToViewport(target->WorldPosition().xy());
   GetWorld().Events().QueueViewportPointer(engine::PointerAction::Down, at, kPopupPointer);
@@ -213,6 +226,16 @@ void AutoPlayer::Update() {
       popupWait_ += GetWorld().GetTime().UnscaledDeltaTime();
       if (popupWait_ >= kPopupReadTime) {
         popupWait_ = 0;
+        // The continue offer is declined by its close button, so that a
+        // lost stage ends in the fail popup.
+        engine::Object* decline =
+            top->GetComponent<BuyToRemainMovePopup>() ? top->FindDescendant("Close") : nullptr;
+        if (decline) {
+          engine::Vec2 at = GetWorld().Events().WorldToViewport(decline->WorldPosition().xy());
+          GetWorld().Events().QueueViewportPointer(engine::PointerAction::Down, at, kPopupPointer);
+          GetWorld().Events().QueueViewportPointer(engine::PointerAction::Up, at, kPopupPointer);
+          return;
+        }
         engine::Vec2 centre{engine::kCanvasWidth * 0.5f, engine::kCanvasHeight * 0.5f};
         GetWorld().Events().QueueCanvasPointer(engine::PointerAction::Down, centre, kPopupPointer);
         GetWorld().Events().QueueCanvasPointer(engine::PointerAction::Up, centre, kPopupPointer);

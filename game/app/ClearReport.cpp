@@ -14,6 +14,7 @@
 #include "engine/device/Device.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/DataFolder.h"
+#include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "engine/util/Resources.h"
 #include "game/app/AutoPlayer.h"
@@ -306,6 +307,8 @@ std::vector<std::string> FormatReportSummary(const std::vector<StageRun>& runs, 
 }
 
 int RunClearReport(const CommandLine& cl, const std::string& contentDir) {
+  // Every stage runs headless; only what went wrong interrupts the lines.
+  engine::Log::SetLevel(engine::LogLevel::Warning);
   const auto started = std::chrono::steady_clock::now();
   std::vector<int> stages = cl.reportStages;
   if (stages.empty())

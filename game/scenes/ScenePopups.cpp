@@ -1,6 +1,7 @@
 #include "game/scenes/ScenePopups.h"
 
 #include "engine/core/World.h"
+#include "game/popups/result/ResultPopups.h"
 #include "game/popups/result/StartOfStagePopups.h"
 #include "game/scenes/PopupList.h"
 #include "game/scenes/PopupManager.h"
@@ -11,8 +12,12 @@ namespace game {
 PopupManager* CreateGameScenePopups(engine::World& world) {
   world.BeginBatch();
   engine::Object* layer = popup_style::CreatePopupLayer(world);
-  FillStartOfStagePopups(*layer->AddComponent<PopupList>());
+  auto* list = layer->AddComponent<PopupList>();
+  FillStartOfStagePopups(*list);
+  FillResultPopups(*list);
   auto* manager = layer->AddComponent<PopupManager>();
+  // The back key with nothing open pauses the stage.
+  manager->BackKeyPop = list->Get(EPopup::Popup_GamePause);
   world.EndBatch();
   return manager;
 }

@@ -24,6 +24,7 @@
 #include "game/scenes/boot/IntroController.h"
 #include "game/scenes/boot/LoadManager.h"
 #include "game/scenes/boot/LoadingPopup.h"
+#include "game/scenes/map/StageMap.h"
 #include "game/stage/DataContainer.h"
 #include "game/stage/StageStatus.h"
 
@@ -134,6 +135,7 @@ PopupManager* PopupLayer(engine::World& world) {
   list->Set(EPopup::Popup_Loading, LoadingPopupTemplate());
   list->Set(EPopup::Popup_LoadQuestion, LoadQuestionTemplate());
   list->Set(EPopup::Popup_PrivacyPolicy_KR, PrivacyPolicyTemplate());
+  FillMapPopups(*list);
   return layer->AddComponent<PopupManager>();
 }
 
@@ -238,19 +240,8 @@ void BuildMainScene(engine::World& world) {
   Background(*canvas, "art/board_background.svg", engine::Color::White());
   PopupManager* popups = PopupLayer(world);
 
-  // The lobby: until the stage map arrives, one button to the next stage.
-  Object* lobby = world.CreateObject("Lobby", canvas);
-  lobby->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
-  style::AddImage(*lobby, "Logo", "art/ui/boot/title_logo.svg", {0, 300}, {520, 260});
-  engine::Text* stageLabel = style::AddLabel(*lobby, "Stage", "", {0, -60}, {500, 80}, style::kTitleSize);
-  stageLabel->GetComponent<engine::LocalizedText>()->SetPlainText(std::to_string(NextStageToPlay()));
-  engine::Ref<PopupManager> manager(popups);
-  style::AddButton(*lobby, "PlayStage", "Lobby_Play", {0, -180}, style::ButtonStyle::Green, {300, 100})
-      ->AddOnClick([manager] {
-        if (!manager) return;
-        StageStatus::StageNumber = NextStageToPlay();
-        manager->OnClickStageSelectScene(kGameSceneName);
-      });
+  // The lobby: the stage map.
+  BuildStageMap(*canvas);
 
   // The title overlay over it.
   Object* overlay = world.CreateObject("TitleOverlay", canvas);

@@ -7,15 +7,19 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
 #include "engine/lang/Localization.h"
 #include "engine/render/Graphic.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/util/Resources.h"
 #include "game/popups/result/ClearPopups.h"
 #include "game/popups/result/FailPopups.h"
+#include "game/popups/result/PausePopups.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SceneRecords.h"
+#include "game/scenes/Toggle.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 #include "tests/game/progress/ProgressFixture.h"
@@ -25,7 +29,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-class ResultPopupsTest : public ProgressFixture {
+class ResultPopupsTest : public progress_test::ProgressFixture {
  protected:
   void SetUp() override {
     ProgressFixture::SetUp();
@@ -48,6 +52,9 @@ class ResultPopupsTest : public ProgressFixture {
     ProgressFixture::TearDown();
   }
   void Build(int stageNumber) {
+    // The scenes a result may change to; only their loads are counted.
+    world->Scenes().Register("MainScene", [this](engine::World&) { ++mainLoads; });
+    world->Scenes().Register("GameScene", [this](engine::World&) { ++gameLoads; });
     data = PlayerData::Create(*world);
     StageStatus::StageNumber = stageNumber;
     BuildGameScene(*world);
@@ -56,6 +63,9 @@ class ResultPopupsTest : public ProgressFixture {
     popups = PopupManager::GetInstance();
     ASSERT_NE(stage, nullptr);
     ASSERT_NE(popups, nullptr);
+    // The pages shown before play are not part of these cases.
+    for (engine::Object* o : popups->Popups()) world->Destroy(o);
+    world->Tick(kFrame);
   }
   void Run(float seconds) {
     for (float t = 0; t < seconds; t += kFrame) world->Tick(kFrame);
@@ -92,6 +102,8 @@ class ResultPopupsTest : public ProgressFixture {
   PopupManager* popups = nullptr;
   int savedStage = 0;
   int savedTotal = 0;
+  int mainLoads = 0;
+  int gameLoads = 0;
 };
 
 TEST_F(ResultPopupsTest, TheCeremonyHandsOverToTheClearPopupWhichRecordsTheStars) {
@@ -119,25 +131,23 @@ TEST_F(ResultPopupsTest, TheCeremonyHandsOverToTheClearPopupWhichRecordsTheStars
 
 TEST_F(ResultPopupsTest, StarsKeepTheBestClearAndTheReachedLevelNeverDrops) {
   struct Case {
-    int before, earned, kept;
+    int stage, before, earned, kept;
   };
   Build(7);
   data->SetPresentLevel(12);
-  for (Case c : {Case{3, 2, 3}, Case{2, 3, 3}, Case{0, 1, 1}, Case{1, 1, 1}}) {
-    data->SetLevelStartCount(7, 0);
-    if (c.before > 0) data->SetLevelStartCount(7, c.before);
-    MissionClearPopup* clear = OpenClear(5);
-    ASSERT_NE(clear, nullptr);
-    clear->GetStars(c.earned, 5);
-    EXPECT_EQ(data->GetLevelStartCount(7), c.kept) << c.before << " then " << c.earned;
-    EXPECT_EQ(data->PresentLevel(), 12) << "an old stage never lowers the reached level";
-    world->Destroy(&clear->GetObject());
-    world->Tick(kFrame);
-  }
-  StageStatus::StageNumber = 13;
   MissionClearPopup* clear = OpenClear(5);
   ASSERT_NE(clear, nullptr);
+  for (Case c : {Case{7, 3, 2, 3}, Case{8, 2, 3, 3}, Case{9, 0, 1, 1}, Case{10, 1, 0, 1}}) {
+    StageStatus::StageNumber = c.stage;
+    if (c.before > 0) data->SetLevelStartCount(c.stage, c.before);
+    clear->GetStars(c.earned, 5);
+    EXPECT_EQ(data->GetLevelStartCount(c.stage), c.kept) << c.before << " then " << c.earned;
+    EXPECT_EQ(data->PresentLevel(), 12) << "an old stage never lowers the reached level";
+  }
+  StageStatus::StageNumber = 13;
+  clear->GetStars(2, 5);
   EXPECT_EQ(data->PresentLevel(), 13);
+  EXPECT_EQ(data->GetLevelStartCount(13), 2);
 }
 
 TEST_F(ResultPopupsTest, LayoutFollowsTheCoinsAndTheLastStageHasNoNextButton) {
@@ -175,8 +185,9 @@ TEST_F(ResultPopupsTest, TheMapButtonChangesSceneOnceWithinItsLock) {
   EXPECT_EQ(SceneStates::NowSceneName, "MainScene");
   EXPECT_EQ(StageStatus::StageNumber, 2) << "the locked replay did nothing";
   EXPECT_TRUE(IsOpen("Popup_MissionClear")) << "the clear popup stays until the scene changes";
-  Run(MissionClearPopup::kButtonLockTime + 0.05f);
-  EXPECT_FALSE(clear->getButton());
+  Run(3.0f);
+  EXPECT_EQ(mainLoads, 1);
+  EXPECT_EQ(gameLoads, 0);
 }
 
 TEST_F(ResultPopupsTest, ReplayAndNextStartTheirStageWhenTheSceneHasNoStageInfo) {
@@ -186,6 +197,7 @@ TEST_F(ResultPopupsTest, ReplayAndNextStartTheirStageWhenTheSceneHasNoStageInfo)
   };
   for (Case c : {Case{false, 4}, Case{true, 5}}) {
     world = std::make_unique<engine::World>();
+    gameLoads = 0;
     Build(4);
     MissionClearPopup* clear = OpenClear(3);
     ASSERT_NE(clear, nullptr);
@@ -197,7 +209,8 @@ TEST_F(ResultPopupsTest, ReplayAndNextStartTheirStageWhenTheSceneHasNoStageInfo)
     EXPECT_FALSE(IsOpen("Popup_MissionClear")) << "the clear popup goes";
     EXPECT_TRUE(IsOpen("Popup_LoadingTutorial"));
     EXPECT_EQ(StageStatus::StageNumber, c.stage);
-    EXPECT_EQ(SceneStates::NowSceneName, "GameScene");
+    Run(3.0f);
+    EXPECT_EQ(gameLoads, 1);
   }
 }
 
@@ -248,6 +261,9 @@ TEST_F(ResultPopupsTest, TheFailPopupShowsTheStageAndLeavesOnce) {
   int loading = 0;
   for (engine::Object* o : popups->Popups()) loading += o->Name() == "Popup_LoadingTutorial";
   EXPECT_EQ(loading, 1);
+  Run(3.0f);
+  EXPECT_EQ(mainLoads, 1);
+  EXPECT_EQ(gameLoads, 0) << "the replay within the lock did nothing";
 }
 
 TEST_F(ResultPopupsTest, AFailWithoutCoinsShowsTheLayoutWithoutCoins) {
@@ -257,6 +273,161 @@ TEST_F(ResultPopupsTest, AFailWithoutCoinsShowsTheLayoutWithoutCoins) {
   EXPECT_FALSE(fail->NoGoldNotObject[0]->ActiveSelf());
   EXPECT_TRUE(fail->NoGoldSetObject->ActiveSelf());
   EXPECT_EQ(fail->NoGoldScoreText->GetText(), "50");
+}
+
+TEST_F(ResultPopupsTest, TheCoinContinueTakesExactlyItsPriceAndResumesPlay) {
+  struct Case {
+    int coins;
+    bool bought;
+    int left;
+  };
+  for (Case c : {Case{499, false, 499}, Case{500, true, 0}, Case{620, true, 120}}) {
+    world = std::make_unique<engine::World>();
+    world->GetTime().SetClock([this] { return now; });
+    Build(2);
+    data->SetGold(c.coins);
+    stage->SetLife(-1);
+    world->Tick(kFrame);
+    auto* offer = popups->TopPopup() ? popups->TopPopup()->GetComponent<BuyToRemainMovePopup>() : nullptr;
+    ASSERT_NE(offer, nullptr) << c.coins;
+    EXPECT_FALSE(stage->MoveAble()) << "play stands still under the offer";
+    EXPECT_TRUE(offer->goldContinueButton->ActiveSelf());
+    EXPECT_TRUE(offer->rewardContinueButton->ActiveSelf());
+    offer->OnClickGoldContinueStage();
+    offer->OnClickGoldContinueStage();
+    EXPECT_EQ(data->Gold(), c.left) << c.coins;
+    EXPECT_EQ(stage->IsGoldLife(), c.bought);
+    Run(0.5f);
+    EXPECT_EQ(IsOpen("Popup_BuyToRemainMove"), !c.bought) << "without the price the offer stays";
+    EXPECT_FALSE(IsOpen("Popup_MissionFail"));
+    EXPECT_FALSE(stage->IsLost());
+  }
+}
+
+TEST_F(ResultPopupsTest, AfterBothContinuesOrADeclineTheStageIsLost) {
+  Build(2);
+  data->SetGold(1000);
+  stage->SetLife(-1);
+  world->Tick(kFrame);
+  auto* offer = popups->TopPopup()->GetComponent<BuyToRemainMovePopup>();
+  ASSERT_NE(offer, nullptr);
+  offer->OnClickGoldContinueStage();
+  Run(0.5f);
+  ASSERT_FALSE(IsOpen("Popup_BuyToRemainMove"));
+
+  // The second offer: only the video continue is left.
+  stage->SetLife(-1);
+  world->Tick(kFrame);
+  offer = popups->TopPopup()->GetComponent<BuyToRemainMovePopup>();
+  ASSERT_NE(offer, nullptr);
+  EXPECT_FALSE(offer->goldContinueButton->ActiveSelf());
+  EXPECT_TRUE(offer->rewardContinueButton->ActiveSelf());
+  offer->OnClickGoldContinueStage();
+  EXPECT_EQ(data->Gold(), 500) << "the coin continue is once a stage";
+  // A video watched to the end closes the offer as bought.
+  stage->SetIsAdsLife(true);
+  Run(0.5f);
+  EXPECT_FALSE(IsOpen("Popup_BuyToRemainMove"));
+  EXPECT_FALSE(stage->IsLost());
+
+  stage->SetLife(-1);
+  world->Tick(kFrame);
+  EXPECT_FALSE(IsOpen("Popup_BuyToRemainMove"));
+  EXPECT_EQ(Top(), "Popup_MissionFail") << "both continues used: the fail popup at once";
+  EXPECT_TRUE(stage->IsLost());
+}
+
+TEST_F(ResultPopupsTest, DecliningTheOfferShowsTheFailPopupWithTheStagesCoins) {
+  Build(2);
+  stage->SetGold(9);
+  stage->SetScore(700);
+  stage->SetLife(-1);
+  world->Tick(kFrame);
+  ASSERT_EQ(Top(), "Popup_BuyToRemainMove");
+  popups->OnBackKey();
+  Run(0.5f);
+  ASSERT_EQ(Top(), "Popup_MissionFail");
+  EXPECT_TRUE(stage->IsLost());
+  auto* fail = popups->TopPopup()->GetComponent<MissionFailPopup>();
+  EXPECT_EQ(fail->gold->GetText(), "9");
+  EXPECT_EQ(fail->score->GetText(), "700");
+  EXPECT_EQ(popups->Popups().size(), 1u);
+}
+
+TEST_F(ResultPopupsTest, EscapePausesAndThePauseClosesOnlyAfterItsDelay) {
+  Build(2);
+  Run(PopupManager::kBackKeyInterval + 0.05f);
+  const int held = stage->popupCount();
+  world->Events().QueueBackKey();
+  world->Tick(kFrame);
+  world->Tick(kFrame);
+  ASSERT_EQ(Top(), "Popup_GamePause");
+  auto* pause = popups->TopPopup()->GetComponent<GamePausePopup>();
+  EXPECT_EQ(stage->popupCount(), held + 1) << "play stands still while paused";
+  EXPECT_FALSE(pause->isOffValue);
+  pause->OffPopupSetting();
+  Run(0.1f);
+  EXPECT_EQ(Top(), "Popup_GamePause") << "a close within the first moments is ignored";
+  Run(GamePausePopup::kCloseDelay);
+  EXPECT_TRUE(pause->isOffValue);
+  pause->OffPopupSetting();
+  pause->OffPopupSetting();
+  Run(0.5f);
+  EXPECT_FALSE(IsOpen("Popup_GamePause"));
+  EXPECT_EQ(stage->popupCount(), held) << "the pause let go of play once";
+}
+
+TEST_F(ResultPopupsTest, AClearClosesTheFreshPauseAtOnce) {
+  Build(2);
+  popups->OnGamePause();
+  world->Tick(kFrame);
+  ASSERT_EQ(Top(), "Popup_GamePause");
+  popups->OnCongratulationClear();
+  Run(0.5f);
+  EXPECT_FALSE(IsOpen("Popup_GamePause"));
+  EXPECT_TRUE(IsOpen("Popup_CongratulationClear"));
+}
+
+TEST_F(ResultPopupsTest, TheSoundSwitchesStoreThePlayersChoice) {
+  Build(2);
+  data->SetIsPlaySFX(false);
+  popups->OnGamePause();
+  world->Tick(kFrame);
+  auto* pause = popups->TopPopup()->GetComponent<GamePausePopup>();
+  ASSERT_NE(pause, nullptr);
+  EXPECT_TRUE(pause->_soundBGM->IsOn());
+  EXPECT_FALSE(pause->_soundSFX->IsOn()) << "the switches show the stored choice";
+  EXPECT_EQ(pause->_soundSFXImage->Picture(), pause->_sfxImage[1]);
+  pause->_soundBGM->SetIsOn(false);
+  EXPECT_FALSE(data->IsPlayBGM());
+  EXPECT_EQ(pause->_soundBGMImage->Picture(), pause->_bgmImage[1]);
+  pause->_soundSFX->SetIsOn(true);
+  EXPECT_TRUE(data->IsPlaySFX());
+  EXPECT_EQ(pause->_soundSFXImage->Picture(), pause->_sfxImage[0]);
+}
+
+TEST_F(ResultPopupsTest, LeavingThePauseChangesScene) {
+  struct Case {
+    bool replay;
+    int main, game;
+  };
+  for (Case c : {Case{false, 1, 0}, Case{true, 0, 1}}) {
+    world = std::make_unique<engine::World>();
+    world->GetTime().SetClock([this] { return now; });
+    mainLoads = gameLoads = 0;
+    Build(2);
+    popups->OnGamePause();
+    world->Tick(kFrame);
+    auto* pause = popups->TopPopup()->GetComponent<GamePausePopup>();
+    ASSERT_NE(pause, nullptr);
+    if (c.replay)
+      pause->OnClickRePlay();
+    else
+      pause->OnClickGoMain();
+    Run(3.0f);
+    EXPECT_EQ(mainLoads, c.main);
+    EXPECT_EQ(gameLoads, c.game);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+#include "game/popups/result/FailPopups.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/render/Graphic.h"
+#include "engine/util/Log.h"
+#include "game/play/BallManager.h"
+#include "game/progress/PlayerData.h"
+#include "game/scenes/PopupManager.h"
+#include "game/scenes/SoundManager.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageStatus.h"
+
+namespace game {
+
+void OpenStageOrPlay(PopupManager& manager, int stage) {
+  if (manager.HasPopup(PopupList::SlotName(EPopup::Popup_StageInfo))) {
+    manager.OnStageInfo(stage);
+  } else {
+    StageStatus::StageNumber = stage;
+    manager.CallLoadingTutorialPop("GameScene", 0);
+  }
+}
+
+void BuyToRemainMovePopup::OnPopupSetting() {
+  PopupManager* manager = Manager();
+  if (manager) manager->SetNotchHighlight(true);
+  if (SoundManager* sound = SoundManager::GetInstance()) sound->Play(sound->ButtonPush);
+  if (manager && Gold) manager->GoldAdd(Gold.get());
+  isBuyMove = false;
+  StageManager* stage = StageManager::GetInstance();
+  isAdsCheck = stage && stage->IsAdsLife();
+  waitingForVideo_ = !isAdsCheck;
+  closing_ = false;
+  if (!stage) return;
+  if (goldContinueButton && stage->IsGoldLife()) goldContinueButton->SetActive(false);
+  if (rewardContinueButton && stage->IsAdsLife()) rewardContinueButton->SetActive(false);
+  stage->OnPopup();
+}
+
+void BuyToRemainMovePopup::Update() {
+  // A video watched to the end marks the stage; the offer then closes as
+  // bought.
+  if (!waitingForVideo_ || closing_) return;
+  StageManager* stage = StageManager::GetInstance();
+  if (!stage || !stage->IsAdsLife()) return;
+  waitingForVideo_ = false;
+  isBuyMove = true;
+  OffPopupSetting();
+}
+
+void BuyToRemainMovePopup::OnClickGoldContinueStage() {
+  PlayerData* data = PlayerData::GetInstance();
+  if (!data || isBuyMove || closing_) return;
+  // Its button is hidden once used; the coin continue stays once a stage.
+  StageManager* stage = StageManager::GetInstance();
+  if (stage && stage->IsGoldLife()) return;
+  if (data->Gold() < kContinuePrice) {
+    OnClickShopButton();
+    return;
+  }
+  isBuyMove = true;
+  if (stage) stage->SetIsGoldLife(true);
+  data->SetGold(data->Gold() - kContinuePrice);
+  if (PopupManager* manager = Manager()) manager->GoldRefresh();
+  OffPopupSetting();
+}
+
+void BuyToRemainMovePopup::OnClickRewardContinue() {
+  engine::Log::Once(engine::LogLevel::Info, "ads.continue",
+                    "no advertising service: the video continue is skipped");
+}
+
+void BuyToRemainMovePopup::OnClickShopButton() {
+  if (PopupManager* manager = Manager()) manager->OnClickShopPlayButton();
+}
+
+void BuyToRemainMovePopup::OffPopupSetting() {
+  if (closing_) return;
+  closing_ = true;
+  waitingForVideo_ = false;
+  PopupManager* manager = Manager();
+  if (manager) manager->SetNotchHighlight(false);
+  if (SoundManager* sound = SoundManager::GetInstance()) sound->Play(sound->Popup);
+  if (manager && Gold) manager->GoldRemove(Gold.get());
+  if (StageManager* stage = StageManager::GetInstance()) stage->OffPopup();
+  if (animator) {
+    animator->SetTrigger("Off");
+  } else {
+    ContinueCheck();
+    DestroySelf();
+  }
+}
+
+void BuyToRemainMovePopup::OnAnimationEvent(const std::string& name) {
+  if (name == "ContinueCheck") ContinueCheck();
+}
+
+void BuyToRemainMovePopup::ContinueCheck() {
+  if (isBuyMove) {
+    if (BallManager* balls = BallManager::GetInstance()) balls->LifeContinue();
+    return;
+  }
+  StageManager* stage = StageManager::GetInstance();
+  if (!stage) {
+    if (PopupManager* manager = Manager()) manager->OnMissionFail();
+    return;
+  }
+  // Declining gives up the continues left: storing the spent life again
+  // ends the stage and opens the fail popup.
+  stage->SetIsGoldLife(true);
+  stage->SetIsAdsLife(true);
+  stage->SetLife(stage->Life() < 0 ? stage->Life() : -1);
+}
+
+void MissionFailPopup::OnPopupSetting() {
+  getButton_ = false;
+  lockLeft_ = 0;
+  if (StageManager* stage = StageManager::GetInstance()) {
+    std::string points = std::to_string(stage->Score());
+    if (score) score->SetText(points);
+    if (NoGoldScoreText) NoGoldScoreText->SetText(points);
+    if (gold) gold->SetText(std::to_string(stage->Gold()));
+    if (stage->Gold() <= 0) {
+      for (auto& o : NoGoldNotObject)
+        if (o) o->SetActive(false);
+      if (NoGoldSetObject) NoGoldSetObject->SetActive(true);
+    }
+  }
+  if (PopupManager* manager = Manager()) manager->SetNotchHighlight(true);
+  // The analytics service is not in this build; the event goes to the log.
+  engine::LogDebug("analytics Stage_Fail StageNumber=", StageStatus::StageNumber);
+  if (SoundManager* sound = SoundManager::GetInstance()) {
+    sound->Play(sound->FailPopup);
+    sound->PauseBGM();
+  }
+}
+
+void MissionFailPopup::Update() {
+  if (!getButton_) return;
+  lockLeft_ -= GetWorld().GetTime().UnscaledDeltaTime();
+  if (lockLeft_ <= 0) getButton_ = false;
+}
+
+bool MissionFailPopup::TakeButton() {
+  if (getButton_) return false;
+  getButton_ = true;
+  lockLeft_ = kButtonLockTime;
+  return true;
+}
+
+void MissionFailPopup::OnClickGoMain() {
+  if (!TakeButton()) return;
+  // No advertising in this build: straight to the scene change.
+  if (PopupManager* manager = Manager()) manager->CallLoadingTutorialPop("MainScene", 0);
+  OnButtonClick();
+}
+
+void MissionFailPopup::OnClickRePlay() {
+  if (!TakeButton()) return;
+  if (PopupManager* manager = Manager()) OpenStageOrPlay(*manager, StageStatus::StageNumber);
+}
+
+void MissionFailPopup::OnClickShopButton() {
+  if (PopupManager* manager = Manager()) manager->OnClickShopPlayButton();
+}
+
+}  // namespace game

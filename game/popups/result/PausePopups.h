@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/Ref.h"
+#include "game/scenes/PopupSetting.h"
+
+namespace engine {
+class Animator;
+class Image;
+}  // namespace engine
+
+namespace game {
+
+class Toggle;
+
+// The pause of a stage: the sound switches, back to the map and replay.
+// It cannot be closed in its first moments, so that the tap or key that
+// opened it does not close it again.
+class GamePausePopup : public PopupSetting, public engine::AnimationEventReceiver {
+ public:
+  static constexpr float kCloseDelay = 0.3f;
+  static constexpr float kMusicVolume = 0.8f;
+
+  engine::Ref<Toggle> _soundBGM;
+  engine::Ref<Toggle> _soundSFX;
+  engine::Ref<engine::Image> _soundBGMImage;
+  engine::Ref<engine::Image> _soundSFXImage;
+  // Index 0 on, 1 off.
+  std::vector<std::string> _bgmImage;
+  std::vector<std::string> _sfxImage;
+  engine::Ref<engine::Animator> animator;
+  bool isOffValue = false;
+
+  void OnPopupSetting() override;
+  void OffPopupSetting() override;
+  void SetIsOffValue(bool v) override;
+  void OnAnimationEvent(const std::string& name) override;
+  void OffAnimationEnd();
+  void ToggleCheck();
+  void ChangeToggle(Toggle* toggle);
+  void OnClickGoMain();
+  void OnClickRePlay();
+
+ protected:
+  void Start() override { OnPopupSetting(); }
+  void Update() override;
+
+ private:
+  float openTime_ = 0;
+  bool closing_ = false;
+  bool popupCounted_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,282 @@
+#include "game/popups/result/ResultPopups.h"
+
+#include <string>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/render/Graphic.h"
+#include "engine/ui/Button.h"
+#include "game/popups/result/ClearPopups.h"
+#include "game/popups/result/FailPopups.h"
+#include "game/popups/result/PausePopups.h"
+#include "game/scenes/PopupList.h"
+#include "game/scenes/PopupStyle.h"
+#include "game/scenes/Toggle.h"
+
+namespace game {
+namespace {
+
+namespace style = popup_style;
+using engine::Vec2;
+
+constexpr const char* kStarOn = "art/star_on.svg";
+constexpr const char* kStarOff = "art/star_off.svg";
+constexpr const char* kCoin = "art/coin.svg";
+constexpr float kCeremonyTime = 1.6f;
+constexpr float kStarStep = 0.3f;
+
+template <typename Popup>
+void Bind(engine::Button* button, Popup* popup, void (Popup::*action)(), bool click = true) {
+  engine::Ref<Popup> self(popup);
+  button->AddOnClick([self, action, click] {
+    if (!self) return;
+    if (click) self->OnButtonClick();
+    (self.get()->*action)();
+  });
+}
+
+engine::Object* Group(engine::Object& parent, const std::string& name, Vec2 position, Vec2 size) {
+  engine::Object* o = parent.GetWorld().CreateObject(name, &parent);
+  o->SetSize(size);
+  o->SetLocalPosition(position);
+  return o;
+}
+
+// A score line in a result panel: the label and the number below it.
+engine::Text* ScoreLine(engine::Object& parent, Vec2 at) {
+  style::AddLabel(parent, "ScoreLabel", "Result_Score", at, {400, 50}, style::kSmallSize,
+                  style::kAccentColor);
+  return style::AddLabel(parent, "Score", "", {at.x, at.y - 50}, {400, 60}, style::kTitleSize);
+}
+
+// The coins of the stage: icon and "+n".
+engine::Text* CoinLine(engine::Object& parent, engine::Object*& row, Vec2 at) {
+  row = Group(parent, "Coins", at, {360, 80});
+  style::AddImage(*row, "Icon", kCoin, {-80, 0}, {64, 64});
+  engine::Text* text = style::AddLabel(*row, "Reward", "+0", {40, 0}, {200, 70}, style::kTitleSize);
+  text->SetAlignment(engine::TextAlignH::Left, engine::TextAlignV::Middle);
+  return text;
+}
+
+}  // namespace
+
+engine::Template CongratulationClearTemplate() {
+  return {"Popup_CongratulationClear", [](engine::Object& root) {
+            style::FillScreen(root);
+            style::AddBackdrop(root, 0.35f);
+            auto* popup = root.AddComponent<CongratulationClearPopup>();
+            engine::Object* banner = Group(root, "Banner", {0, 120}, {600, 200});
+            banner->AddComponent<engine::Image>()->SetPicture(style::kRibbon);
+            style::AddLabel(*banner, "Text", "Clear_Title", {0, 8}, {520, 120}, 64, style::kAccentColor);
+
+            // The banner pops in, the fireworks and the cheer sound, then
+            // the result takes over; "End" fades it all out.
+            auto* animator = root.AddComponent<engine::Animator>();
+            engine::AnimationClip ceremony("Ceremony", kCeremonyTime, false);
+            ceremony.Scale("Banner", 0.0f, {0.2f, 0.2f})
+                .Scale("Banner", 0.3f, {1.15f, 1.15f})
+                .Scale("Banner", 0.45f, {1, 1})
+                .Alpha("Banner", 0.0f, 0.0f)
+                .Alpha("Banner", 0.2f, 1.0f)
+                .Event(0.1f, "OnSfxFirePlay")
+                .Event(0.5f, "OnBraboPlay")
+                .Event(kCeremonyTime, "StartCeremony");
+            engine::AnimationClip end("End", 0.3f, false);
+            end.Alpha("", 0.0f, 1.0f).Alpha("", 0.3f, 0.0f).Event(0.3f, "EndDone");
+            animator->AddState("Ceremony", ceremony);
+            animator->AddState("End", end);
+            animator->AddAnyStateTransition("End").OnTrigger("End");
+            animator->SetUseUnscaledTime(true);
+            popup->animator = animator;
+          }};
+}
+
+engine::Template MissionClearTemplate() {
+  return {
+      "Popup_MissionClear", [](engine::Object& root) {
+        style::FillScreen(root);
+        style::AddBackdrop(root);
+        auto* popup = root.AddComponent<MissionClearPopup>();
+        engine::Object* panel = style::AddPanel(root, {640, 820}, {0, 40});
+        style::AddTitle(*panel, "Result_Clear");
+        popup->StageText = style::AddLabel(*panel, "Stage", "", {0, 300}, {500, 60}, style::kBodySize);
+
+        // Stars: the dark three, lit one by one by the star animation.
+        engine::Object* stars = Group(*panel, "Stars", {0, 180}, {520, 160});
+        for (int i = 0; i < 3; ++i) {
+          float x = -170.0f + 170.0f * static_cast<float>(i);
+          float y = i == 1 ? 20.0f : 0.0f;
+          style::AddImage(*stars, "Off_" + std::to_string(i), kStarOff, {x, y}, {140, 140});
+          engine::Image* on = style::AddImage(*stars, "On_" + std::to_string(i), kStarOn, {x, y}, {140, 140});
+          on->GetObject().SetActive(false);
+        }
+        auto* starAnimator = stars->AddComponent<engine::Animator>();
+        engine::AnimationClip idle("Idle", 1.0f, true);
+        for (int i = 0; i < 3; ++i) idle.Active("On_" + std::to_string(i), 0.0f, false);
+        starAnimator->AddState("Idle", idle);
+        for (int n = 1; n <= 3; ++n) {
+          std::string name = "Star_" + std::to_string(n);
+          float length = kStarStep * static_cast<float>(n) + 0.2f;
+          engine::AnimationClip clip(name, length, false);
+          for (int i = 0; i < 3; ++i) {
+            std::string path = "On_" + std::to_string(i);
+            clip.Active(path, 0.0f, false);
+            if (i >= n) continue;
+            float t = kStarStep * static_cast<float>(i + 1);
+            clip.Active(path, t, true).Scale(path, t, {1.6f, 1.6f}).Scale(path, t + 0.15f, {1, 1});
+            clip.Event(t, "InStars");
+          }
+          clip.Event(length, "EndStartAnimation");
+          starAnimator->AddState(name, clip);
+          starAnimator->AddTransition("Idle", name).OnTrigger(name);
+        }
+        starAnimator->SetUseUnscaledTime(true);
+        popup->starAnimator = starAnimator;
+        stars->AddComponent<TBClearPopSupport>()->clearPopup = popup;
+
+        // The normal layout (score and coins) and the one without coins.
+        engine::Object* normal = Group(*panel, "WithCoins", {0, 0}, {600, 260});
+        popup->ScoreText = ScoreLine(*normal, {0, 60});
+        engine::Object* coinRow = nullptr;
+        popup->rewardText = CoinLine(*normal, coinRow, {0, -80});
+        popup->NoGoldNotObject.emplace_back(normal);
+        engine::Object* noCoins = Group(*panel, "WithoutCoins", {0, 0}, {600, 260});
+        popup->NoGoldScoreText = ScoreLine(*noCoins, {0, 20});
+        noCoins->SetActive(false);
+        popup->NoGoldSetObject = noCoins;
+
+        // The way on: map, replay, next; shown after the stars.
+        engine::Object* buttons = Group(*panel, "Buttons", {0, -280}, {600, 120});
+        engine::Button* map =
+            style::AddButton(*buttons, "Map", "Result_Map", {-195, 0}, style::ButtonStyle::Blue, {180, 90});
+        engine::Button* replay = style::AddButton(*buttons, "Replay", "Result_Replay", {0, 0},
+                                                  style::ButtonStyle::Blue, {180, 90});
+        engine::Button* next =
+            style::AddButton(*buttons, "Next", "Result_Next", {195, 0}, style::ButtonStyle::Green, {180, 90});
+        Bind(map, popup, &MissionClearPopup::OnClickGoMain);
+        Bind(replay, popup, &MissionClearPopup::OnClickRePlay);
+        Bind(next, popup, &MissionClearPopup::OnClickNextStage);
+        popup->nextButton = &next->GetObject();
+        engine::Object* rate = Group(*panel, "RateUs", {0, -370}, {1, 1});
+        popup->RateUsButton = rate;
+        auto* buttonAnimator = buttons->AddComponent<engine::Animator>();
+        engine::AnimationClip hidden("Hidden", 1.0f, true);
+        hidden.Scale("", 0.0f, {0, 0});
+        engine::AnimationClip show("Show", 0.3f, false);
+        show.Scale("", 0.0f, {0.3f, 0.3f})
+            .Scale("", 0.2f, {1.08f, 1.08f})
+            .Scale("", 0.3f, {1, 1})
+            .Event(0.3f, "EndButtonAnimation");
+        buttonAnimator->AddState("Hidden", hidden);
+        buttonAnimator->AddState("Show", show);
+        buttonAnimator->AddTransition("Hidden", "Show").OnTrigger("Start");
+        buttonAnimator->SetUseUnscaledTime(true);
+        popup->buttonListAnimator = buttonAnimator;
+        buttons->AddComponent<TBClearPopSupport>()->clearPopup = popup;
+        style::AddGrowIn(*panel);
+      }};
+}
+
+engine::Template BuyToRemainMoveTemplate() {
+  return {"Popup_BuyToRemainMove", [](engine::Object& root) {
+            style::FillScreen(root);
+            style::AddBackdrop(root);
+            auto* popup = root.AddComponent<BuyToRemainMovePopup>();
+            engine::Object* panel = style::AddPanel(root, {620, 700}, {0, 40});
+            style::AddTitle(*panel, "Continue_Title");
+            style::AddImage(*panel, "Ball", "art/ball.svg", {0, 170}, {120, 120});
+            style::AddLabel(*panel, "Text", "Continue_Text", {0, 50}, {540, 100}, style::kBodySize);
+            engine::Button* coins =
+                style::AddButton(*panel, "GoldContinue", "", {0, -80}, style::ButtonStyle::Green, {360, 100});
+            coins->GetObject().Find("Text")->GetComponent<engine::Text>()->SetText(
+                std::to_string(BuyToRemainMovePopup::kContinuePrice));
+            style::AddImage(coins->GetObject(), "Coin", kCoin, {-110, 2}, {56, 56});
+            Bind(coins, popup, &BuyToRemainMovePopup::OnClickGoldContinueStage);
+            popup->goldContinueButton = &coins->GetObject();
+            engine::Button* video = style::AddButton(*panel, "VideoContinue", "Continue_Video", {0, -200},
+                                                     style::ButtonStyle::Blue, {360, 100});
+            Bind(video, popup, &BuyToRemainMovePopup::OnClickRewardContinue);
+            popup->rewardContinueButton = &video->GetObject();
+            // Giving up: the fail popup follows.
+            engine::Button* close =
+                style::AddButton(*panel, "Close", "", {260, 320}, style::ButtonStyle::Blue, {80, 80});
+            close->GetObject().Find("Text")->GetComponent<engine::Text>()->SetText("X");
+            Bind(close, popup, &BuyToRemainMovePopup::OffPopupSetting);
+            popup->animator = style::AddOpenCloseAnimation(root, "Panel", {{0.2f, "ContinueCheck"}});
+          }};
+}
+
+engine::Template MissionFailTemplate() {
+  return {"Popup_MissionFail", [](engine::Object& root) {
+            style::FillScreen(root);
+            style::AddBackdrop(root);
+            auto* popup = root.AddComponent<MissionFailPopup>();
+            engine::Object* panel = style::AddPanel(root, {620, 680}, {0, 40});
+            style::AddTitle(*panel, "Result_Fail");
+            style::AddLabel(*panel, "Stage", "Result_FailText", {0, 220}, {520, 70}, style::kBodySize,
+                            style::kAccentColor);
+            engine::Object* normal = Group(*panel, "WithCoins", {0, 20}, {600, 260});
+            popup->score = ScoreLine(*normal, {0, 60});
+            engine::Object* coinRow = nullptr;
+            popup->gold = CoinLine(*normal, coinRow, {0, -80});
+            popup->NoGoldNotObject.emplace_back(normal);
+            engine::Object* noCoins = Group(*panel, "WithoutCoins", {0, 20}, {600, 260});
+            popup->NoGoldScoreText = ScoreLine(*noCoins, {0, 20});
+            noCoins->SetActive(false);
+            popup->NoGoldSetObject = noCoins;
+            engine::Object* buttons = Group(*panel, "Buttons", {0, -220}, {600, 120});
+            Bind(style::AddButton(*buttons, "Map", "Result_Map", {-130, 0}), popup,
+                 &MissionFailPopup::OnClickGoMain, false);
+            Bind(style::AddButton(*buttons, "Replay", "Result_Replay", {130, 0}, style::ButtonStyle::Green),
+                 popup, &MissionFailPopup::OnClickRePlay);
+            style::AddGrowIn(*panel);
+          }};
+}
+
+engine::Template GamePauseTemplate() {
+  return {"Popup_GamePause", [](engine::Object& root) {
+            style::FillScreen(root);
+            style::AddBackdrop(root);
+            auto* popup = root.AddComponent<GamePausePopup>();
+            engine::Ref<GamePausePopup> self(popup);
+            engine::Object* panel = style::AddPanel(root, {600, 640}, {0, 40});
+            style::AddTitle(*panel, "Pause_Title");
+            // The two switches: green when on.
+            popup->_bgmImage = {style::kButtonGreen, style::kButtonBlue};
+            popup->_sfxImage = {style::kButtonGreen, style::kButtonBlue};
+            auto makeSwitch = [&](const char* name, const char* term, float x, engine::Ref<Toggle>& toggle,
+                                  engine::Ref<engine::Image>& image) {
+              engine::Object* o = Group(*panel, name, {x, 130}, {220, 100});
+              auto* picture = o->AddComponent<engine::Image>();
+              picture->SetPicture(style::kButtonGreen);
+              style::AddLabel(*o, "Text", term, {0, 4}, {190, 80}, style::kBodySize);
+              auto* t = o->AddComponent<Toggle>();
+              t->SetIsOnWithoutNotify(true);
+              t->AddValueChanged([self, t](bool) {
+                if (self) self->ChangeToggle(t);
+              });
+              toggle = t;
+              image = picture;
+            };
+            makeSwitch("Music", "Pause_Music", -130, popup->_soundBGM, popup->_soundBGMImage);
+            makeSwitch("Effects", "Pause_Effects", 130, popup->_soundSFX, popup->_soundSFXImage);
+            Bind(style::AddButton(*panel, "Map", "Result_Map", {-130, -60}), popup,
+                 &GamePausePopup::OnClickGoMain);
+            Bind(style::AddButton(*panel, "Replay", "Result_Replay", {130, -60}), popup,
+                 &GamePausePopup::OnClickRePlay);
+            Bind(style::AddButton(*panel, "Resume", "Button_Close", {0, -200}, style::ButtonStyle::Green),
+                 popup, &GamePausePopup::OffPopupSetting);
+            popup->animator = style::AddOpenCloseAnimation(root, "Panel", {{0.2f, "OffAnimationEnd"}});
+          }};
+}
+
+void FillResultPopups(PopupList& list) {
+  list.Set(EPopup::Popup_GamePause, GamePauseTemplate());
+  list.Set(EPopup::Popup_CongratulationClear, CongratulationClearTemplate());
+  list.Set(EPopup::Popup_MissionClear, MissionClearTemplate());
+  list.Set(EPopup::Popup_BuyToRemainMove, BuyToRemainMoveTemplate());
+  list.Set(EPopup::Popup_MissionFail, MissionFailTemplate());
+}
+
+}  // namespace game
