@@ -1,14 +1,17 @@
 #include "game/popups/result/ResultPopups.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
+#include "engine/lang/Localization.h"
 #include "engine/render/Graphic.h"
 #include "engine/ui/Button.h"
 #include "game/popups/result/ClearPopups.h"
 #include "game/popups/result/FailPopups.h"
+#include "game/popups/result/ItemPopups.h"
 #include "game/popups/result/PausePopups.h"
 #include "game/scenes/PopupList.h"
 #include "game/scenes/PopupStyle.h"
@@ -271,7 +274,94 @@ engine::Template GamePauseTemplate() {
           }};
 }
 
+namespace {
+
+const char* const kBuyItemPictures[BuyItemPopup::kItemCount] = {
+    "art/items/item_bigball.svg",  "art/items/item_fireball.svg", "art/items/item_lightningball.svg",
+    "art/items/item_missile.svg",  "art/drops/drop_life.svg",     "art/drops/drop_longbar.svg",
+    "art/drops/drop_threeball.svg"};
+
+// One picture per item number, each over its own soft shadow.
+void ItemPictures(engine::Object& panel, int count, std::vector<engine::Ref<engine::Object>>& items,
+                  std::vector<engine::Ref<engine::Object>>& shadows) {
+  for (int i = 0; i < count; ++i) {
+    engine::Image* shadow =
+        style::AddImage(panel, "Shadow_" + std::to_string(i), kBuyItemPictures[i], {8, 142}, {150, 150});
+    shadow->SetColor(engine::Color::Hex(0x000000, 0.35f));
+    shadows.emplace_back(&shadow->GetObject());
+    items.emplace_back(
+        &style::AddImage(panel, "Item_" + std::to_string(i), kBuyItemPictures[i], {0, 150}, {150, 150})
+             ->GetObject());
+  }
+}
+
+}  // namespace
+
+engine::Template BuyItemTemplate() {
+  return {"Popup_ItemBuy", [](engine::Object& root) {
+            style::FillScreen(root);
+            style::AddBackdrop(root);
+            auto* popup = root.AddComponent<BuyItemPopup>();
+            engine::Object* panel = style::AddPanel(root, {600, 700}, {0, 40});
+            style::AddTitle(*panel, "Buy_Title");
+            ItemPictures(*panel, BuyItemPopup::kItemCount, popup->_itemList, popup->_itemShadow);
+            popup->_itemName =
+                style::AddLabel(*panel, "Name", "", {0, 20}, {520, 60}, style::kBodySize, style::kAccentColor)
+                    ->GetComponent<engine::LocalizedText>();
+            popup->_itemInfomation =
+                style::AddLabel(*panel, "Info", "", {0, -60}, {520, 100}, style::kSmallSize)
+                    ->GetComponent<engine::LocalizedText>();
+            engine::Button* buy =
+                style::AddButton(*panel, "Buy", "", {0, -190}, style::ButtonStyle::Green, {300, 100});
+            popup->_itemPayGold = buy->GetObject().Find("Text")->GetComponent<engine::Text>();
+            style::AddImage(buy->GetObject(), "Coin", kCoin, {-95, 2}, {56, 56});
+            Bind(buy, popup, &BuyItemPopup::BuyItem);
+            engine::Button* close =
+                style::AddButton(*panel, "Close", "", {250, 320}, style::ButtonStyle::Blue, {80, 80});
+            close->GetObject().Find("Text")->GetComponent<engine::Text>()->SetText("X");
+            Bind(close, popup, &BuyItemPopup::OffPopupSetting);
+            style::AddGrowIn(*panel);
+          }};
+}
+
+engine::Template UseItemTemplate() {
+  return {"Popup_ItemUse", [](engine::Object& root) {
+            style::FillScreen(root);
+            style::AddBackdrop(root);
+            auto* popup = root.AddComponent<UseItemPopup>();
+            engine::Object* panel = style::AddPanel(root, {600, 600}, {0, 40});
+            style::AddTitle(*panel, "Item_Title");
+            ItemPictures(*panel, 4, popup->_itemList, popup->_itemShadow);
+            popup->_itemName =
+                style::AddLabel(*panel, "Name", "", {0, 20}, {520, 60}, style::kBodySize, style::kAccentColor)
+                    ->GetComponent<engine::LocalizedText>();
+            popup->_itemInfomation =
+                style::AddLabel(*panel, "Info", "", {0, -60}, {520, 100}, style::kSmallSize)
+                    ->GetComponent<engine::LocalizedText>();
+            Bind(style::AddButton(*panel, "Close", "Button_Close", {0, -200}), popup,
+                 &UseItemPopup::OffPopupSetting);
+            style::AddGrowIn(*panel);
+          }};
+}
+
+engine::Template ShuffleTemplate() {
+  return {"Popup_Shuffle", [](engine::Object& root) {
+            style::FillScreen(root);
+            style::AddBackdrop(root);
+            auto* popup = root.AddComponent<ShufflePopup>();
+            engine::Object* panel = style::AddPanel(root, {560, 420}, {0, 40});
+            style::AddTitle(*panel, "Shuffle");
+            style::AddLabel(*panel, "Info", "ShuffleInfo", {0, 30}, {500, 120}, style::kBodySize);
+            Bind(style::AddButton(*panel, "Close", "Button_OK", {0, -120}), popup,
+                 &ShufflePopup::OffPopupSetting);
+            style::AddGrowIn(*panel);
+          }};
+}
+
 void FillResultPopups(PopupList& list) {
+  list.Set(EPopup::Popup_ItemBuy, BuyItemTemplate());
+  list.Set(EPopup::Popup_ItemUse, UseItemTemplate());
+  list.Set(EPopup::Popup_Shuffle, ShuffleTemplate());
   list.Set(EPopup::Popup_GamePause, GamePauseTemplate());
   list.Set(EPopup::Popup_CongratulationClear, CongratulationClearTemplate());
   list.Set(EPopup::Popup_MissionClear, MissionClearTemplate());

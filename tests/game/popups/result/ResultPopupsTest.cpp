@@ -14,6 +14,7 @@
 #include "engine/util/Resources.h"
 #include "game/popups/result/ClearPopups.h"
 #include "game/popups/result/FailPopups.h"
+#include "game/popups/result/ItemPopups.h"
 #include "game/popups/result/PausePopups.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/GameScene.h"
@@ -428,6 +429,93 @@ TEST_F(ResultPopupsTest, LeavingThePauseChangesScene) {
     EXPECT_EQ(mainLoads, c.main);
     EXPECT_EQ(gameLoads, c.game);
   }
+}
+
+// The stock of what a purchase of `item` adds to.
+int Stock(const PlayerData& d, int item) {
+  switch (item) {
+    case 0:
+      return d.ItemBigBall();
+    case 1:
+      return d.ItemFireBall();
+    case 2:
+      return d.ItemLightningBall();
+    case 3:
+      return d.ItemMissile();
+    case 4:
+      return d.BoosterLife();
+    case 5:
+      return d.BoosterLongBar();
+    default:
+      return d.BoosterThreeBall();
+  }
+}
+
+TEST_F(ResultPopupsTest, BuyingWithExactlyThePriceAddsThreeOfEachItem) {
+  Build(2);
+  for (int item = 0; item < BuyItemPopup::kItemCount; ++item) {
+    popups->OnClickBuyItem(item);
+    world->Tick(kFrame);
+    world->Tick(kFrame);
+    auto* buy = popups->TopPopup() ? popups->TopPopup()->GetComponent<BuyItemPopup>() : nullptr;
+    ASSERT_NE(buy, nullptr) << item;
+    EXPECT_EQ(buy->ItemValues(), item);
+    EXPECT_FALSE(stage->isMoveAble());
+    int price = buy->_itemPrice[item];
+    EXPECT_EQ(buy->_itemPayGold->GetText(), std::to_string(price));
+    EXPECT_EQ(buy->_itemName->Term(), "Item_N_" + std::to_string(item));
+    for (int k = 0; k < BuyItemPopup::kItemCount; ++k) {
+      EXPECT_EQ(buy->_itemList[k]->ActiveSelf(), k == item) << item << " " << k;
+      EXPECT_EQ(buy->_itemShadow[k]->ActiveSelf(), k == item && item != 0) << item << " " << k;
+    }
+    int before = Stock(*data, item);
+    data->SetGold(price - 1);
+    buy->BuyItem();
+    EXPECT_EQ(data->Gold(), price - 1) << "short of the price nothing is bought";
+    EXPECT_EQ(Stock(*data, item), before);
+    data->SetGold(price);
+    buy->BuyItem();
+    buy->BuyItem();
+    EXPECT_EQ(data->Gold(), 0);
+    EXPECT_EQ(Stock(*data, item), before + BuyItemPopup::kAmount);
+    world->Tick(kFrame);
+    EXPECT_FALSE(IsOpen("Popup_ItemBuy")) << item;
+    EXPECT_TRUE(stage->isMoveAble()) << "play may move again";
+  }
+}
+
+TEST_F(ResultPopupsTest, AnUnknownItemNumberChangesNothing) {
+  Build(2);
+  popups->OnClickBuyItem(3);
+  world->Tick(kFrame);
+  world->Tick(kFrame);
+  auto* buy = popups->TopPopup()->GetComponent<BuyItemPopup>();
+  ASSERT_NE(buy, nullptr);
+  EXPECT_FALSE(buy->ItemSetting(7));
+  EXPECT_FALSE(buy->ItemSetting(-1));
+  EXPECT_EQ(buy->ItemValues(), 3);
+  EXPECT_TRUE(buy->_itemList[3]->ActiveSelf());
+}
+
+TEST_F(ResultPopupsTest, TheItemNoticeNamesTheHeldItemAndClosesAtOnce) {
+  Build(2);
+  data->SetItemFireBall(2);
+  popups->OnClickUseItem(1);
+  world->Tick(kFrame);
+  world->Tick(kFrame);
+  auto* use = popups->TopPopup() ? popups->TopPopup()->GetComponent<UseItemPopup>() : nullptr;
+  ASSERT_NE(use, nullptr);
+  EXPECT_EQ(use->_itemName->Term(), "Cross Bomb");
+  EXPECT_EQ(use->_itemInfomation->Term(), "CrossBombInfo");
+  EXPECT_TRUE(use->_itemList[1]->ActiveSelf());
+  EXPECT_FALSE(use->_itemList[0]->ActiveSelf());
+  use->ItemSetting(9);
+  EXPECT_EQ(use->ItemValues(), 1) << "a number without a notice changes nothing";
+  popups->OnBackKey();
+  world->Tick(kFrame);
+  EXPECT_FALSE(IsOpen("Popup_ItemUse"));
+  EXPECT_EQ(UseItemPopup::TermsOf(3).first, "Shuffle");
+  EXPECT_TRUE(UseItemPopup::TermsOf(4).first.empty());
 }
 
 }  // namespace

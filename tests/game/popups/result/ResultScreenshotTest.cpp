@@ -1,0 +1,107 @@
+// Draws each result popup over the game scene through the headless back
+// end: the popup must cover the board with its panel, and the pictures are
+// kept for a look (paddlenova-<popup>.png in the temp folder).
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/util/Random.h"
+#include "engine/util/Resources.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/PopupManager.h"
+#include "game/scenes/SceneRecords.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageStatus.h"
+
+namespace game {
+namespace {
+
+// The share of pixels that differ between two pictures of the same size.
+double ChangedShare(const std::string& a, const std::string& b) {
+  SDL_Surface* sa = IMG_Load(a.c_str());
+  SDL_Surface* sb = IMG_Load(b.c_str());
+  double share = -1;
+  if (sa && sb) {
+    SDL_Surface* ca = SDL_ConvertSurfaceFormat(sa, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* cb = SDL_ConvertSurfaceFormat(sb, SDL_PIXELFORMAT_RGBA32, 0);
+    if (ca && cb && ca->w == cb->w && ca->h == cb->h) {
+      long changed = 0;
+      for (int y = 0; y < ca->h; ++y) {
+        auto* ra = static_cast<const Uint8*>(ca->pixels) + y * ca->pitch;
+        auto* rb = static_cast<const Uint8*>(cb->pixels) + y * cb->pitch;
+        for (int x = 0; x < ca->w * 4; x += 4)
+          if (std::abs(ra[x] - rb[x]) + std::abs(ra[x + 1] - rb[x + 1]) + std::abs(ra[x + 2] - rb[x + 2]) >
+              30)
+            ++changed;
+      }
+      share = static_cast<double>(changed) / (ca->w * ca->h);
+    }
+    if (ca) SDL_FreeSurface(ca);
+    if (cb) SDL_FreeSurface(cb);
+  }
+  if (sa) SDL_FreeSurface(sa);
+  if (sb) SDL_FreeSurface(sb);
+  return share;
+}
+
+struct Shot {
+  const char* name;
+  std::function<void(PopupManager&, StageManager&)> open;
+};
+
+TEST(ResultScreenshotTest, EachResultPopupCoversTheBoard) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  engine::Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
+  const int savedStage = StageStatus::StageNumber;
+  const Shot shots[] = {
+      {"clear", [](PopupManager& p, StageManager& s) { p.OnMissionClear(s.GetStarCount(), 24); }},
+      {"fail", [](PopupManager& p, StageManager&) { p.OnMissionFail(); }},
+      {"continue", [](PopupManager& p, StageManager&) { p.OnBuyToRemainMove(); }},
+      {"pause", [](PopupManager& p, StageManager&) { p.OnGamePause(); }},
+      {"ceremony", [](PopupManager& p, StageManager&) { p.OnCongratulationClear(); }},
+      {"buyitem", [](PopupManager& p, StageManager&) { p.OnClickBuyItem(6); }},
+  };
+  for (const Shot& shot : shots) {
+    engine::Random::Seed(3);
+    StageStatus::StageNumber = 5;
+    LoadingImageManager::CallLoadingPopup = false;
+    engine::ApplicationOptions options;
+    options.headless = true;
+    options.windowWidth = 450;
+    options.windowHeight = 800;
+    options.contentDir = PADDLENOVA_SOURCE_CONTENT_DIR;
+    engine::Application app(options);
+    ASSERT_TRUE(app.Open());
+    engine::World& world = app.GetWorld();
+    RegisterGameScene(world.Scenes());
+    ASSERT_TRUE(world.Scenes().LoadSceneNow(kGameSceneName));
+    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+    PopupManager* popups = PopupManager::GetInstance();
+    StageManager* stage = StageManager::GetInstance();
+    ASSERT_TRUE(popups && stage);
+    for (engine::Object* o : popups->Popups()) world.Destroy(o);
+    stage->SetScore(stage->Star2_Score());
+    stage->SetGold(24);
+    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+    std::string dir = std::filesystem::temp_directory_path().string();
+    std::string before = dir + "/paddlenova-board.png";
+    std::string after = dir + "/paddlenova-" + std::string(shot.name) + ".png";
+    ASSERT_TRUE(app.Backend().SaveScreenshot(before));
+    shot.open(*popups, *stage);
+    for (int i = 0; i < 90; ++i) app.Frame(1.0f / 60, true);
+    ASSERT_TRUE(app.Backend().SaveScreenshot(after));
+    EXPECT_GT(ChangedShare(before, after), 0.3) << shot.name << ": the popup's shade and panel show";
+  }
+  StageStatus::StageNumber = savedStage;
+  LoadingImageManager::CallLoadingPopup = false;
+}
+
+}  // namespace
+}  // namespace game
