@@ -93,7 +93,10 @@ void MissionClearPopup::GetStars(int num, int GetCoin) {
 
 void MissionClearPopup::OnPopupSetting() {
   PopupManager* manager = Manager();
-  if (manager) manager->SetNotchHighlight(true);
+  if (manager) {
+    manager->SetNotchHighlight(true);
+    if (Gold) manager->GoldAdd(Gold.get());
+  }
   // Beneath whatever is opened from it later.
   GetObject().SetAsFirstSibling();
   getButton_ = false;
@@ -151,7 +154,7 @@ void MissionClearPopup::OpenStage(int stage) {
 
 void MissionClearPopup::OnClickGoMain() {
   PopupManager* manager = Manager();
-  if (manager) manager->GoldRemove(nullptr);
+  if (manager && Gold) manager->GoldRemove(Gold.get());
   if (!TakeButton()) return;
   if (OpenRateUs(0)) return;
   // No advertising in this build: no banner to hide, no interstitial.
@@ -159,12 +162,14 @@ void MissionClearPopup::OnClickGoMain() {
 }
 
 void MissionClearPopup::OnClickRePlay() {
+  if (PopupManager* manager = Manager(); manager && Gold) manager->GoldRemove(Gold.get());
   if (!TakeButton()) return;
   if (!OpenRateUs(1)) OpenStage(StageStatus::StageNumber);
   DestroySelf();
 }
 
 void MissionClearPopup::OnClickNextStage() {
+  if (PopupManager* manager = Manager(); manager && Gold) manager->GoldRemove(Gold.get());
   if (!TakeButton()) return;
   if (!OpenRateUs(2)) OpenStage(StageStatus::StageNumber + 1);
   DestroySelf();

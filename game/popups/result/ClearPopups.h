@@ -18,6 +18,7 @@ class Text;
 
 namespace game {
 
+class CoinCounter;
 class PlayerData;
 
 // The ceremony that opens when the last mission is met. Its animation hands
@@ -64,6 +65,8 @@ class MissionClearPopup : public PopupSetting,
   engine::Ref<engine::Object> RateUsButton;
   std::vector<engine::Ref<engine::Object>> NoGoldNotObject;
   engine::Ref<engine::Object> NoGoldSetObject;
+  // The popup's own coin counter, when the layout has one.
+  engine::Ref<CoinCounter> Gold;
 
   bool getButton() const { return getButton_; }
 

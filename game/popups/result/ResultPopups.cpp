@@ -349,6 +349,8 @@ engine::Template ShuffleTemplate() {
             style::FillScreen(root);
             style::AddBackdrop(root);
             auto* popup = root.AddComponent<ShufflePopup>();
+            // A tap anywhere closes it.
+            Bind(root.AddComponent<engine::Button>(), popup, &ShufflePopup::OffPopupSetting);
             engine::Object* panel = style::AddPanel(root, {560, 420}, {0, 40});
             style::AddTitle(*panel, "Shuffle");
             style::AddLabel(*panel, "Info", "ShuffleInfo", {0, 30}, {500, 120}, style::kBodySize);

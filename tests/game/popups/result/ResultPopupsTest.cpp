@@ -515,6 +515,13 @@ TEST_F(ResultPopupsTest, TheItemNoticeNamesTheHeldItemAndClosesAtOnce) {
   world->Tick(kFrame);
   EXPECT_FALSE(IsOpen("Popup_ItemUse"));
   EXPECT_EQ(UseItemPopup::TermsOf(3).first, "Shuffle");
+
+  popups->OnShufflePop();
+  world->Tick(kFrame);
+  ASSERT_EQ(Top(), "Popup_Shuffle");
+  popups->OnBackKey();
+  world->Tick(kFrame);
+  EXPECT_FALSE(IsOpen("Popup_Shuffle"));
   EXPECT_TRUE(UseItemPopup::TermsOf(4).first.empty());
 }
 

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/util/Random.h"
 #include "engine/util/Resources.h"
+#include "game/app/AutoPlayer.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SceneRecords.h"
@@ -101,6 +102,40 @@ TEST(ResultScreenshotTest, EachResultPopupCoversTheBoard) {
   }
   StageStatus::StageNumber = savedStage;
   LoadingImageManager::CallLoadingPopup = false;
+}
+
+// Through real pointer events: the built-in player's tap on the offer's
+// close button ends a lost stage in the fail popup.
+TEST(ResultScreenshotTest, TheBuiltInPlayerDeclinesTheContinueOffer) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  engine::Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
+  const int savedStage = StageStatus::StageNumber;
+  engine::Random::Seed(3);
+  StageStatus::StageNumber = 5;
+  LoadingImageManager::CallLoadingPopup = false;
+  engine::ApplicationOptions options;
+  options.headless = true;
+  options.windowWidth = 450;
+  options.windowHeight = 800;
+  options.contentDir = PADDLENOVA_SOURCE_CONTENT_DIR;
+  engine::Application app(options);
+  ASSERT_TRUE(app.Open());
+  engine::World& world = app.GetWorld();
+  RegisterGameScene(world.Scenes());
+  ASSERT_TRUE(world.Scenes().LoadSceneNow(kGameSceneName));
+  for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+  PopupManager* popups = PopupManager::GetInstance();
+  StageManager* stage = StageManager::GetInstance();
+  ASSERT_TRUE(popups && stage);
+  for (engine::Object* o : popups->Popups()) world.Destroy(o);
+  AutoPlayer::Create(world);
+  app.Frame(1.0f / 60, true);
+  stage->SetLife(-1);
+  for (int i = 0; i < 3 * 60 && !stage->IsLost(); ++i) app.Frame(1.0f / 60, true);
+  EXPECT_TRUE(stage->IsLost());
+  engine::Object* top = popups->TopPopup();
+  EXPECT_TRUE(top && top->Name() == "Popup_MissionFail");
+  StageStatus::StageNumber = savedStage;
 }
 
 }  // namespace
