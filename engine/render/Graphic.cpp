@@ -32,6 +32,14 @@ ScreenRect Place(const Object& o, const ViewportMapping& mapping, Rect local) {
 }
 }  // namespace
 
+Image* AddPicture(Object& object, const std::string& picture, Color color) {
+  auto* image = object.AddComponent<Image>();
+  image->SetPicture(picture);
+  image->SetColor(color);
+  image->SetRaycastTarget(false);
+  return image;
+}
+
 void Image::SetFillAmount(float amount) { fillAmount_ = Clamp01(amount); }
 
 void Image::SetNativeSize() {

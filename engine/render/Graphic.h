@@ -56,6 +56,9 @@ class Image : public Graphic {
   bool preserveAspect_ = false;
 };
 
+// A decorative picture on an object: drawn, but no target for the pointer.
+Image* AddPicture(Object& object, const std::string& picture, Color color = Color::White());
+
 class Text : public Graphic {
  public:
   Text() { SetRaycastTarget(false); }

@@ -35,14 +35,6 @@ constexpr Vec2 kShieldSize{750, 24};
 // where balls are lost even at their top speed.
 constexpr float kShieldBelowPaddle = 46.0f;
 
-engine::Image* AddImage(Object& object, const char* picture, Color color = Color::White()) {
-  auto* image = object.AddComponent<engine::Image>();
-  image->SetPicture(picture);
-  image->SetColor(color);
-  image->SetRaycastTarget(false);
-  return image;
-}
-
 // A moving thing that meets others through its box.
 void AddBody(Object& object, Vec2 size) {
   object.AddComponent<engine::BoxCollider>()->SetSize(size);
@@ -66,7 +58,7 @@ void AddLoopingAnimation(Object& object, const engine::AnimationClip& clip) {
 engine::Template MakeDropItemTemplate() {
   return {"DropItem", [](Object& root) {
             root.SetSize(kDropSize);
-            AddImage(root, "")->SetEnabled(false);
+            engine::AddPicture(root, "")->SetEnabled(false);
             AddBody(root, kDropSize);
             root.AddComponent<DropItem>();
           }};
@@ -79,7 +71,7 @@ engine::Template MakeDropGoldTemplate() {
             // for its wall bounces.
             Object* face = root.GetWorld().CreateObject("Face", &root);
             face->SetSize(kCoinSize);
-            AddImage(*face, "art/coin.svg");
+            engine::AddPicture(*face, "art/coin.svg");
             engine::AnimationClip spin("Spin", 0.8f, true);
             spin.Key("", engine::AnimProperty::ScaleX, 0, 1)
                 .Key("", engine::AnimProperty::ScaleX, 0.4f, 0.15f)
@@ -93,7 +85,7 @@ engine::Template MakeDropGoldTemplate() {
 engine::Template MakeMissileTemplate() {
   return {"Missile", [](Object& root) {
             root.SetSize(kMissileSize);
-            AddImage(root, "art/items/missile_shot.svg");
+            engine::AddPicture(root, "art/items/missile_shot.svg");
             AddBody(root, kMissileSize);
             root.AddComponent<Missile>();
           }};
@@ -103,7 +95,7 @@ engine::Template MakeLightningBoltTemplate() {
   return {"LightningBolt", [](Object& root) {
             root.SetSize(kBoltSize);
             root.SetPivot({0.5f, 0.0f});
-            AddImage(root, "art/effects/lightning_bolt.svg");
+            engine::AddPicture(root, "art/effects/lightning_bolt.svg");
             root.AddComponent<TimedEffect>(0.2f);
           }};
 }
@@ -122,7 +114,7 @@ Object* AddLaser(Object& paddle) {
   Object* beam = world.CreateObject(Laser::kBeamName, clip);
   beam->SetPivot({0.5f, 0.0f});
   beam->SetSize({Laser::kRestWidth, 0});
-  engine::Image* beamImage = AddImage(*beam, "art/effects/laser_beam.svg");
+  engine::Image* beamImage = engine::AddPicture(*beam, "art/effects/laser_beam.svg");
   beamImage->SetFillMethod(engine::FillMethod::Vertical);
   // The fade keeps the far end: the beam leaves the paddle first.
   beamImage->SetFillOrigin(engine::FillOrigin::End);
@@ -132,7 +124,7 @@ Object* AddLaser(Object& paddle) {
   Object* charge = world.CreateObject(Laser::kChargeName, laser);
   charge->SetLocalPosition(Vec2{0, top});
   charge->SetSize({64, 64});
-  AddImage(*charge, "art/effects/laser_charge.svg");
+  engine::AddPicture(*charge, "art/effects/laser_charge.svg");
   engine::AnimationClip throb("Charge", 0.25f, true);
   throb.Scale("", 0, {0.7f, 0.7f}).Scale("", 0.125f, {1.15f, 1.15f}).Scale("", 0.25f, {0.7f, 0.7f});
   throb.Alpha("", 0, 0.6f).Alpha("", 0.125f, 1).Alpha("", 0.25f, 0.6f);
@@ -165,7 +157,7 @@ Object* AddLaser(Object& paddle) {
   Object* head = world.CreateObject(Laser::kHeadName, clip);
   head->SetLocalPosition(Vec2{0, top});
   head->SetSize({48, 48});
-  AddImage(*head, "art/effects/laser_head.svg");
+  engine::AddPicture(*head, "art/effects/laser_head.svg");
   head->SetActive(false);
 
   auto* box = laser->AddComponent<engine::BoxCollider>();
@@ -187,7 +179,7 @@ Shield* CreateShield(World& world, Object* boardHolder) {
   Object* object = world.CreateObject("Shield", boardHolder);
   object->SetSize(kShieldSize);
   object->SetLocalPosition(Vec2{0, board::kPaddleLine * boardHolder->Size().y - kShieldBelowPaddle});
-  AddImage(*object, "art/effects/shield.svg");
+  engine::AddPicture(*object, "art/effects/shield.svg");
   object->AddComponent<engine::BoxCollider>()->SetSize(kShieldSize);
   Shield* shield = object->AddComponent<Shield>();
   object->SetActive(false);

@@ -31,14 +31,6 @@ constexpr Vec2 kStripSize{750, 110};
 // The lightning range, in the ball's own units.
 constexpr float kLightningRange = 250.0f;
 
-engine::Image* AddImage(Object& object, const char* picture, Color color = Color::White()) {
-  auto* image = object.AddComponent<engine::Image>();
-  image->SetPicture(picture);
-  image->SetColor(color);
-  image->SetRaycastTarget(false);
-  return image;
-}
-
 }  // namespace
 
 engine::Template MakeBallTemplate() {
@@ -59,17 +51,17 @@ engine::Template MakeBallTemplate() {
             bigTrail->SetEnabled(false);
             trail->SetSpeedSource(EffectSpeed);
             bigTrail->SetSpeedSource(EffectSpeed);
-            AddImage(root, "art/ball.svg");
+            engine::AddPicture(root, "art/ball.svg");
 
             // The arrow turns about the ball's centre and starts just above it.
             Object* arrow = world.CreateObject(Ball::kAimArrowName, &root);
             arrow->SetSize({6, 90});
             arrow->SetPivot({0.5f, -0.3f});
-            AddImage(*arrow, "", Color::White().WithAlpha(0.8f));
+            engine::AddPicture(*arrow, "", Color::White().WithAlpha(0.8f));
 
             Object* flame = world.CreateObject(Ball::kFlameName, &root);
             flame->SetSize({48, 48});
-            AddImage(*flame, "art/effects/flame.svg");
+            engine::AddPicture(*flame, "art/effects/flame.svg");
             engine::AnimationClip flicker("Flicker", 0.3f, true);
             flicker.Scale("", 0, {1, 1}).Scale("", 0.15f, {0.9f, 1.15f}).Scale("", 0.3f, {1, 1});
             AddLoopingAnimation(*flame, flicker);
@@ -96,11 +88,11 @@ engine::Template MakePaddleTemplate() {
   return {"Paddle", [](Object& root) {
             World& world = root.GetWorld();
             root.SetSize(kPaddleSize);
-            AddImage(root, "art/paddle.svg");
+            engine::AddPicture(root, "art/paddle.svg");
 
             Object* glow = world.CreateObject(PlayerManager::kMagnetParticleName, &root);
             glow->SetSize({220, 60});
-            AddImage(*glow, "art/effects/magnet_glow.svg");
+            engine::AddPicture(*glow, "art/effects/magnet_glow.svg");
             engine::AnimationClip pulse("Pulse", 0.8f, true);
             pulse.Alpha("", 0, 0.55f).Alpha("", 0.4f, 1).Alpha("", 0.8f, 0.55f);
             AddLoopingAnimation(*glow, pulse);
@@ -140,15 +132,15 @@ Object* CreateControlStrip(World& world, Object* parent) {
   world.BeginBatch();
   Object* strip = world.CreateObject("ControlStrip", parent);
   strip->SetSize(kStripSize);
-  AddImage(*strip, "art/control_strip.svg");
+  engine::AddPicture(*strip, "art/control_strip.svg");
 
   Object* bar = world.CreateObject(PlayerController::kBarName, strip);
   bar->SetSize({640, 12});
-  AddImage(*bar, "", Color::White().WithAlpha(0.35f));
+  engine::AddPicture(*bar, "", Color::White().WithAlpha(0.35f));
 
   Object* icon = world.CreateObject(PlayerController::kIconName, bar);
   icon->SetSize({84, 84});
-  AddImage(*icon, "art/ui/button_round.svg");
+  engine::AddPicture(*icon, "art/ui/button_round.svg");
 
   strip->AddComponent<PlayerController>()->SetControls(bar, icon);
   world.EndBatch();
