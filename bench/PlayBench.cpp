@@ -3,44 +3,34 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
+#include <sstream>
 #include <string>
 
-#include "engine/core/World.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/util/Log.h"
-#include "engine/util/Random.h"
-#include "engine/util/Resources.h"
-#include "game/play/Ball.h"
+#include "bench/BenchStage.h"
 #include "game/play/BallManager.h"
 #include "game/play/PlayerManager.h"
-#include "game/scenes/GameScene.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/SpawnerObstacle.h"
-#include "game/stage/StageManager.h"
-#include "game/stage/StageStatus.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Stage 1 of this content: the boss in the top-left 3 x 6 cells, fifteen
 // spawners beside it and barricades everywhere else, so nothing on the board
 // can be used up while it is measured.
 std::string BusyBoardContent() {
   static std::string dir = [] {
-    fs::path root = fs::temp_directory_path() / "paddlenova-bench-busy";
-    fs::create_directories(root / "MapData");
     bool taken[19][13] = {};
     std::string xy, id, hp, color;
     auto add = [&](int row, int col, int kind, int colour) {
       const char* sep = xy.empty() ? "" : ",";
-      xy += sep + std::to_string(row * 100 + col);
-      id += sep + std::to_string(kind);
-      hp += std::string(sep) + "1";
-      color += sep + std::to_string(colour);
+      xy += sep;
+      xy += std::to_string(row * 100 + col);
+      id += sep;
+      id += std::to_string(kind);
+      hp += sep;
+      hp += "1";
+      color += sep;
+      color += std::to_string(colour);
     };
     for (int r = 0; r < 6; ++r)
       for (int c = 0; c < 3; ++c) taken[r][c] = true;
@@ -59,28 +49,17 @@ std::string BusyBoardContent() {
         else if (!taken[r][c])
           add(r, c, 1, 14);
       }
-    std::ofstream(root / "MapData" / "0001.json")
-        << "{\"StageNumber\":1,\"MapSize\":5,\"MissionData\":[6001],\"ObjectXY\":[" << xy
+    std::ostringstream map;
+    map << "{\"StageNumber\":1,\"MapSize\":5,\"MissionData\":[6001],\"ObjectXY\":[" << xy
         << "],\"ObjectID\":[" << id << "],\"ObjectHP\":[" << hp << "],\"ObjectColor\":[" << color
         << "],\"MoveBlockDatas\":[],\"BossHps\":[100000]}";
-    return root.string();
+    return bench::WriteStage1("paddlenova-bench-busy", map.str());
   }();
   return dir;
 }
 
 std::unique_ptr<engine::World> BusyWorld() {
-  engine::Log::SetLevel(engine::LogLevel::Error);
-  engine::Resources::SetContentDir(BusyBoardContent());
-  engine::Random::Seed(1);
-  game::StageStatus::StageNumber = 1;
-  auto world = std::make_unique<engine::World>();
-  game::RegisterGameScene(world->Scenes());
-  world->Scenes().LoadSceneNow(game::kGameSceneName);
-  world->Tick(1.0f / 60);
-  game::StageManager::GetInstance()->SetMoveAble(true);
-  auto* balls = game::BallManager::GetInstance();
-  balls->GetBall()->MoveStart();
-  for (int i = 0; i < 3; ++i) balls->Item_ThreeBall(false);
+  auto world = bench::StartWithSixBalls(BusyBoardContent());
   for (auto* spawner : world->FindObjectsOfType<game::SpawnerObstacle>())
     for (int i = 0; i < 2; ++i) spawner->CreateMob();
   game::PlayerManager::GetInstance()->Item_laser();
@@ -89,20 +68,18 @@ std::unique_ptr<engine::World> BusyWorld() {
 
 template <typename Body>
 void RunBusy(benchmark::State& state, Body body) {
-  auto world = BusyWorld();
-  for (auto _ : state) {
-    // Lost balls or mobs broken by them bring a fresh board, outside the timing.
-    if (game::BallManager::GetInstance()->GetBallCount() < 6 ||
-        game::BlockManager::GetInstance()->Mobs().size() < 30) {
-      state.PauseTiming();
-      world.reset();
-      world = BusyWorld();
-      state.ResumeTiming();
-    }
-    body(*world);
-  }
-  state.counters["mobs"] = static_cast<double>(game::BlockManager::GetInstance()->Mobs().size());
-  state.counters["balls"] = game::BallManager::GetInstance()->GetBallCount();
+  // Lost balls or mobs broken by them bring a fresh board.
+  bench::RunOnBoard(
+      state, BusyWorld,
+      [] {
+        return game::BallManager::GetInstance()->GetBallCount() < 6 ||
+               game::BlockManager::GetInstance()->Mobs().size() < 30;
+      },
+      body,
+      [&] {
+        state.counters["mobs"] = static_cast<double>(game::BlockManager::GetInstance()->Mobs().size());
+        state.counters["balls"] = game::BallManager::GetInstance()->GetBallCount();
+      });
 }
 
 void BM_PhysicsStepBossMobsLaser(benchmark::State& state) {

@@ -18,6 +18,7 @@
 #include "engine/util/Random.h"
 #include "engine/util/Resources.h"
 #include "game/app/AutoPlayer.h"
+#include "game/app/GameApp.h"
 #include "game/play/BallManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/GameScene.h"
@@ -191,7 +192,6 @@ StageRun PlayStage(int stage, unsigned seed, double seconds, const std::string& 
   } restore{savedData, data};
 
   ResetCrossSceneRecords();
-  StageStatus::StageNumber = stage;
   engine::Random::Seed(seed);
   engine::ApplicationOptions options;
   options.headless = true;
@@ -203,12 +203,9 @@ StageRun PlayStage(int stage, unsigned seed, double seconds, const std::string& 
     run.note = "could not open the off-screen surface";
     return run;
   }
-  // The same world a headless --stage run builds (RunGame).
+  // The same world a headless --stage run builds.
   engine::World& world = app.GetWorld();
-  SoundManager::Create(world);
-  RegisterBootScenes(world.Scenes());
-  PlayerData::Create(world)->LoadData();
-  world.Scenes().LoadSceneNow(kGameSceneName);
+  SetUpGameWorld(world, stage);
   AutoPlayer::Create(world);
   // Out of lives counts as lost: the built-in player takes no continue.
   auto over = [] {

@@ -73,6 +73,22 @@ std::string ResolveDataDir(const std::string& given) {
   return (std::filesystem::current_path() / "paddlenova-data").string();
 }
 
+void SetUpGameWorld(engine::World& world, int stage) {
+  // Music and effects live for the whole run, across scene loads.
+  SoundManager::Create(world);
+  RegisterBootScenes(world.Scenes());
+  // The player's progress outlives every scene.
+  PlayerData::Create(world)->LoadData();
+  if (stage > 0) {
+    // A stage asked for by number starts at once, without the boot.
+    StageStatus::StageNumber = stage;
+    world.Scenes().LoadSceneNow(kGameSceneName);
+  } else {
+    // Like the real game: the start scene, the boot, the title.
+    world.Scenes().LoadSceneNow(kStartSceneName);
+  }
+}
+
 int RunGame(const CommandLine& cl) {
   if (cl.prefsDump) {
     // Support's view of the store; needs no content and opens no window.
@@ -128,19 +144,7 @@ int RunGame(const CommandLine& cl) {
   }
 
   engine::World& world = app.GetWorld();
-  // Music and effects live for the whole run, across scene loads.
-  SoundManager::Create(world);
-  RegisterBootScenes(world.Scenes());
-  // The player's progress outlives every scene.
-  PlayerData::Create(world)->LoadData();
-  if (cl.stage > 0) {
-    // A stage asked for by number starts at once, without the boot.
-    StageStatus::StageNumber = cl.stage;
-    world.Scenes().LoadSceneNow(kGameSceneName);
-  } else {
-    // Like the real game: the start scene, the boot, the title.
-    world.Scenes().LoadSceneNow(kStartSceneName);
-  }
+  SetUpGameWorld(world, cl.stage);
   if (cl.autoplay) AutoPlayer::Create(world);
 
   // A headless run ends with the stage it plays (or at --seconds); one

@@ -4,6 +4,10 @@
 
 #include "game/app/CommandLine.h"
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 struct RunSummary {
@@ -19,6 +23,11 @@ struct RunSummary {
 
 // The one line a headless run ends with: key=value pairs.
 std::string FormatSummary(const RunSummary& summary);
+
+// Fills a fresh world with what lives for a whole run (music and effects,
+// the player's progress, the scene list) and loads the first scene: stage
+// `stage` straight away, or the start scene and the boot when it is 0.
+void SetUpGameWorld(engine::World& world, int stage);
 
 // Runs the game as the command line asks; returns the process status.
 int RunGame(const CommandLine& commandLine);
