@@ -14,6 +14,7 @@
 #include "game/play/PlayerManager.h"
 #include "game/play/TouchBoard.h"
 #include "game/play/UseItemButton.h"
+#include "game/popups/result/ClearPopups.h"
 #include "game/popups/result/FailPopups.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
@@ -113,14 +114,50 @@ float AutoPlayer::SteeringTarget(float paddleHalfWidth) const {
   return hitX - wanted / 60.0f * paddleHalfWidth;
 }
 
-void AutoPlayer::TapMenus() {
-  // Outside a stage: press Play on the title, the next stage on the map and
-  // Start in its stage-info popup, each after a moment's look and only while no popup is in the way.
+engine::Object* AutoPlayer::ChoiceOn(engine::Object& popup) {
+  // The way on a person takes: start the stage, the next one after a clear,
+  // a continue while the coins last, then a replay.
+  if (popup.GetComponent<StageInfoPop>()) return popup.FindDescendant("Start");
+  if (popup.GetComponent<MissionClearPopup>()) {
+    engine::Object* next = popup.FindDescendant("Next");
+    return next && next->ActiveInHierarchy() ? next : popup.FindDescendant("Map");
+  }
+  if (popup.GetComponent<MissionFailPopup>()) return popup.FindDescendant("Replay");
+  if (popup.GetComponent<BuyToRemainMovePopup>()) {
+    engine::Object* coins = popup.FindDescendant("GoldContinue");
+    PlayerData* data = PlayerData::GetInstance();
+    bool affordable = data && data->Gold() >= BuyToRemainMovePopup::kContinuePrice;
+    return coins && coins->ActiveInHierarchy() && affordable ? coins : popup.FindDescendant("Close");
+  }
+  return nullptr;
+}
+
+void AutoPlayer::Tap(engine::Object& target) {
+  engine::Vec2 at = GetWorld().Events().WorldToViewport(target.WorldPosition().xy());
+  GetWorld().Events().QueueViewportPointer(engine::PointerAction::Down, at, kPopupPointer);
+  GetWorld().Events().QueueViewportPointer(engine::PointerAction::Up, at, kPopupPointer);
+}
+
+bool AutoPlayer::AnswerPopup() {
   PopupManager* popups = PopupManager::GetInstance();
   engine::Object* top = popups ? popups->TopPopup() : nullptr;
-  // The stage-info popup is the one popup of the map it answers: Start.
-  bool stageInfo = top && top->GetComponent<StageInfoPop>();
-  if (top && !stageInfo) {
+  if (!top || !ChoiceOn(*top)) return false;
+  if (pressed_) Release(last_);
+  // Looked at a moment, then pressed; a press that lands while the buttons
+  // are still coming in or touch is locked is simply made again.
+  menuWait_ += GetWorld().GetTime().UnscaledDeltaTime();
+  if (menuWait_ < kMenuLookTime) return true;
+  menuWait_ = 0;
+  if (engine::Object* choice = ChoiceOn(*top)) Tap(*choice);
+  return true;
+}
+
+void AutoPlayer::TapMenus() {
+  // Outside a stage: press Play on the title and the next stage on the map,
+  // each after a moment's look and only while no popup is in the way.
+  if (AnswerPopup()) return;
+  PopupManager* popups = PopupManager::GetInstance();
+  if (popups && popups->TopPopup()) {
     menuWait_ = 0;
     return;
   }
@@ -129,9 +166,7 @@ void AutoPlayer::TapMenus() {
   menuWait_ = 0;
   engine::Object* target = nullptr;
   IntroController* intro = GetWorld().FindObjectOfType<IntroController>();
-  if (stageInfo) {
-    target = top->FindDescendant("Start");
-  } else if (intro && intro->IsOpenStart() && !intro->IsClickButton()) {
+  if (intro && intro->IsOpenStart() && !intro->IsClickButton()) {
     target = intro->GetObject().Find("Play");
   } else if (!intro) {
     // The map: the button of the next stage.
@@ -139,10 +174,7 @@ void AutoPlayer::TapMenus() {
     StageButton* next = map ? map->NextStageButton() : nullptr;
     if (next) target = &next->GetObject();
   }
-  if (!target) return;
-  engine::Vec2 at = GetWorld().Events().WorldToViewport(target->WorldPosition().xy());
-  GetWorld().Events().QueueViewportPointer(engine::PointerAction::Down, at, kPopupPointer);
-  GetWorld().Events().QueueViewportPointer(engine::PointerAction::Up, at, kPopupPointer);
+  if (target) Tap(*target);
 }
 
 float AutoPlayer::StepsToNextCatch(float lineY) const {
@@ -217,7 +249,15 @@ void AutoPlayer::Update() {
     TapMenus();
     return;
   }
+  if (stage != stage_.get()) {
+    // A new stage (the next one, or a replay): start from the aim again.
+    stage_ = stage;
+    if (pressed_) Release(last_);
+    phase_ = Phase::Waiting;
+    waited_ = sinceItem_ = readingTime_ = popupWait_ = 0;
+  }
   if (!touch || !balls || !paddle) return;
+  if (AnswerPopup()) return;
   if (!stage->IsClear() && !stage->IsLost() && !stage->MoveAble()) {
     // A page over the stage (mission guide, tutorial): read it, then tap.
     PopupManager* popups = PopupManager::GetInstance();
@@ -226,16 +266,6 @@ void AutoPlayer::Update() {
       popupWait_ += GetWorld().GetTime().UnscaledDeltaTime();
       if (popupWait_ >= kPopupReadTime) {
         popupWait_ = 0;
-        // The continue offer is declined by its close button, so that a
-        // lost stage ends in the fail popup.
-        engine::Object* decline =
-            top->GetComponent<BuyToRemainMovePopup>() ? top->FindDescendant("Close") : nullptr;
-        if (decline) {
-          engine::Vec2 at = GetWorld().Events().WorldToViewport(decline->WorldPosition().xy());
-          GetWorld().Events().QueueViewportPointer(engine::PointerAction::Down, at, kPopupPointer);
-          GetWorld().Events().QueueViewportPointer(engine::PointerAction::Up, at, kPopupPointer);
-          return;
-        }
         engine::Vec2 centre{engine::kCanvasWidth * 0.5f, engine::kCanvasHeight * 0.5f};
         GetWorld().Events().QueueCanvasPointer(engine::PointerAction::Down, centre, kPopupPointer);
         GetWorld().Events().QueueCanvasPointer(engine::PointerAction::Up, centre, kPopupPointer);

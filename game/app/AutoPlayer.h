@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class World;
@@ -10,6 +11,7 @@ class World;
 namespace game {
 
 class Ball;
+class StageManager;
 
 // The built-in player: plays through the same pointer events a person makes.
 // It taps through the pages shown before play, aims and launches, then keeps
@@ -17,7 +19,9 @@ class Ball;
 // that will reach the paddle's line first, offset so that the ball bounces
 // towards the blocks still standing. When no ball needs it soon it moves
 // under a falling drop or coin, and now and then it lifts its finger to
-// spend a stored use-item from the item bar.
+// spend a stored use-item from the item bar. Between stages it goes the
+// whole road: Play on the title, the next stage on the map, Start, Next
+// after a clear, a continue while its coins last and Replay after a loss.
 class AutoPlayer : public engine::Component {
  public:
   // Adds a built-in player that survives scene loads.
@@ -26,6 +30,9 @@ class AutoPlayer : public engine::Component {
   // Where a ball moving from `position` along `direction` crosses the line
   // y = lineY, folding its path at the side walls (board units).
   static float PredictCrossingX(engine::Vec2 position, engine::Vec2 direction, float lineY, float radius);
+
+  // The button a person presses on `popup`, or null for a popup it does not answer.
+  static engine::Object* ChoiceOn(engine::Object& popup);
 
  protected:
   void Update() override;
@@ -52,6 +59,11 @@ class AutoPlayer : public engine::Component {
   static constexpr float kMenuLookTime = 1.0f;
   float menuWait_ = 0;
   void TapMenus();
+  // Presses the way on of the popup on top when it is one the player
+  // answers (stage info, results, the continue offer); false otherwise.
+  bool AnswerPopup();
+  void Tap(engine::Object& target);
+  engine::Ref<StageManager> stage_;
   Phase phase_ = Phase::Waiting;
   float waited_ = 0;
   float readingTime_ = 0;

@@ -18,6 +18,7 @@
 #include "engine/util/Resources.h"
 #include "game/app/AutoPlayer.h"
 #include "game/app/ClearReport.h"
+#include "game/app/StageTally.h"
 #include "game/play/BallManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/GameScene.h"
@@ -37,8 +38,13 @@ std::string ExecutablePath() {
   return ec ? std::string() : p.string();
 }
 
-RunSummary Summarise(engine::World& world) {
+RunSummary Summarise(engine::World& world, const StageTally* tally) {
   RunSummary s;
+  if (tally) {
+    s.road = true;
+    s.stagesPlayed = tally->StagesPlayed();
+    s.stagesCleared = tally->StagesCleared();
+  }
   s.scene = world.Scenes().ActiveSceneName();
   s.stage = StageStatus::StageNumber;
   if (StageManager* stage = StageManager::GetInstance()) {
@@ -61,6 +67,7 @@ std::string FormatSummary(const RunSummary& s) {
   out << "result scene=" << s.scene << " stage=" << s.stage << " cleared=" << (s.cleared ? 1 : 0)
       << " stars=" << s.stars << " score=" << s.score << " lives=" << s.lives << " balls_lost=" << s.ballsLost
       << " time=" << time;
+  if (s.road) out << " stages_played=" << s.stagesPlayed << " stages_cleared=" << s.stagesCleared;
   return out.str();
 }
 
@@ -146,11 +153,13 @@ int RunGame(const CommandLine& cl) {
   engine::World& world = app.GetWorld();
   SetUpGameWorld(world, cl.stage);
   if (cl.autoplay) AutoPlayer::Create(world);
+  bool stageAsked = cl.stage > 0;
+  engine::Ref<StageTally> tally = stageAsked ? nullptr : StageTally::Create(world);
 
   // A headless run ends with the stage it plays (or at --seconds); one
-  // started by number also ends if its scene goes away.
-  bool stageRun = cl.headless;
-  bool stageAsked = cl.stage > 0;
+  // started by number also ends if its scene goes away. The built-in
+  // player without --stage goes on from stage to stage until --seconds.
+  bool stageRun = cl.headless && (stageAsked || !cl.autoplay);
   app.SetStopCondition([&] {
     if (!stageRun) return false;
     StageManager* stage = StageManager::GetInstance();
@@ -161,7 +170,7 @@ int RunGame(const CommandLine& cl) {
 
   StageManager* stage = StageManager::GetInstance();
   bool loadFailed = stage && stage->LoadFailed();
-  if (cl.headless) std::printf("%s\n", FormatSummary(Summarise(world)).c_str());
+  if (cl.headless) std::printf("%s\n", FormatSummary(Summarise(world, tally.get())).c_str());
   std::fflush(stdout);
   if (loadFailed) return 1;
   return shotWritten ? 0 : 1;

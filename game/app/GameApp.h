@@ -19,6 +19,10 @@ struct RunSummary {
   int lives = 0;
   int ballsLost = 0;
   double time = 0;
+  // A run that goes the whole road (no --stage) also counts its stages.
+  bool road = false;
+  int stagesPlayed = 0;
+  int stagesCleared = 0;
 };
 
 // The one line a headless run ends with: key=value pairs.

@@ -6,6 +6,7 @@
 #include "game/scenes/PopupList.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/PopupStyle.h"
+#include "game/scenes/map/StageMap.h"
 
 namespace game {
 
@@ -15,6 +16,8 @@ PopupManager* CreateGameScenePopups(engine::World& world) {
   auto* list = layer->AddComponent<PopupList>();
   FillStartOfStagePopups(*list);
   FillResultPopups(*list);
+  // A replay or the next stage is chosen again in the stage-info popup.
+  FillMapPopups(*list);
   auto* manager = layer->AddComponent<PopupManager>();
   // The back key with nothing open pauses the stage.
   manager->BackKeyPop = list->Get(EPopup::Popup_GamePause);

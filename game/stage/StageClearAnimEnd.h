@@ -16,7 +16,8 @@ class StarGaugeStarter {
 
 // On the states of the clear popup's star animation: when such a state is
 // left while the bool "StarAnimEnd" is set, every clear popup among the
-// children of "PopupParent" starts its star gauge with the int "CntStar".
+// children of "PopupParent" (else of the popup manager) starts its star
+// gauge with the int "CntStar".
 class StageClearAnimEnd : public engine::StateMachineBehaviour {
  public:
   void OnStateExit(engine::Animator& animator, const std::string& state) override;

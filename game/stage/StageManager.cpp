@@ -43,20 +43,19 @@ void StageManager::SetLife(int v) {
   lifeCount_ = v;
   if (v < 0) {
     PopupManager* popups = PopupManager::GetInstance();
-    if (!popups) {
-      isLost_ = true;  // nobody can offer a continue
-    } else if (isAdsLife_ && isGoldLife_) {
-      isLost_ = true;
-      popups->OnMissionFail();
-    } else if (popups->HasPopup("Popup_BuyToRemainMove")) {
+    // Without a continue offer in this scene the stage is over at once.
+    if (popups && !(isAdsLife_ && isGoldLife_) && popups->HasPopup("Popup_BuyToRemainMove"))
       popups->OnBuyToRemainMove();
-    } else {
-      // This scene cannot offer a continue: the stage is over, as after a fail.
-      isLost_ = true;
-      popups->OnMissionFail();
-    }
+    else
+      Lose();
   }
   ShowLives();
+}
+
+void StageManager::Lose() {
+  if (isLost_) return;
+  isLost_ = true;
+  if (PopupManager* popups = PopupManager::GetInstance()) popups->OnMissionFail();
 }
 
 void StageManager::SetLifeAnimation(int v) {

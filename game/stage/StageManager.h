@@ -102,6 +102,9 @@ class StageManager : public Singleton<StageManager> {
   bool LoadFailed() const { return loadFailed_; }
   // The last life is gone and no continue is on offer.
   bool IsLost() const { return isLost_; }
+  // Ends the stage as lost (the continue was declined or none is left) and
+  // opens the fail popup; once only.
+  void Lose();
 
  protected:
   void Start() override;

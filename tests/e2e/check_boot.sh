@@ -1,9 +1,9 @@
 #!/bin/sh
 # check_boot.sh PROGRAM CONTENT_DIR OUT_DIR
 # Plays the game from its start scene, headless, as a player would: the boot
-# gauge, the title, Play, the lobby's stage button, the loading picture and
-# the stage. Keeps a screenshot of the gauge, the title and the loading
-# picture in OUT_DIR and checks that each run ends where it should.
+# gauge, the title, Play, the map's stage button and the loading picture.
+# Keeps a screenshot of the gauge, the title and the loading picture in
+# OUT_DIR and checks that each run ends where it should.
 game=$1
 content=$2
 out=$3
@@ -24,7 +24,6 @@ run() { # NAME PATTERN ARGS...
 run gauge '^result scene=LoadScene ' --seconds 0.45 --screenshot "$out/boot_gauge.png"
 run title '^result scene=MainScene stage=0 ' --seconds 4 --screenshot "$out/title.png"
 run loading '^result scene=MainScene ' --autoplay --seed 3 --seconds 2.2 --screenshot "$out/loading_picture.png"
-run stage '^result scene=GameScene stage=1 cleared=1 ' --autoplay --seed 3 --seconds 600
 for shot in boot_gauge title loading_picture; do
   [ -s "$out/$shot.png" ] || fail "no screenshot $shot.png"
 done

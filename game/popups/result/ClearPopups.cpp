@@ -86,7 +86,13 @@ void MissionClearPopup::GetStars(int num, int GetCoin) {
   if (rewardText) rewardText->SetText("+" + std::to_string(GetCoin));
   PlayerData* data = PlayerData::GetInstance();
   if (data) data->SetLevelStartCount(StageStatus::StageNumber, num);
-  if (starAnimator) starAnimator->SetTrigger(num == 2 ? "Star_2" : num == 3 ? "Star_3" : "Star_1");
+  if (starAnimator) {
+    starAnimator->SetTrigger(num == 2 ? "Star_2" : num == 3 ? "Star_3" : "Star_1");
+    // No stars fly on to the star chest from here, so the gauge hands
+    // touch back as soon as the stars have landed.
+    starAnimator->SetBool("StarAnimEnd", true);
+    starAnimator->SetInteger("CntStar", 0);
+  }
   if (data && StageStatus::StageNumber > data->PresentLevel())
     data->SetPresentLevel(StageStatus::StageNumber);
 }

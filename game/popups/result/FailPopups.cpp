@@ -103,16 +103,10 @@ void BuyToRemainMovePopup::ContinueCheck() {
     if (BallManager* balls = BallManager::GetInstance()) balls->LifeContinue();
     return;
   }
-  StageManager* stage = StageManager::GetInstance();
-  if (!stage) {
-    if (PopupManager* manager = Manager()) manager->OnMissionFail();
-    return;
-  }
-  // Declining gives up the continues left: storing the spent life again
-  // ends the stage and opens the fail popup.
-  stage->SetIsGoldLife(true);
-  stage->SetIsAdsLife(true);
-  stage->SetLife(stage->Life() < 0 ? stage->Life() : -1);
+  if (StageManager* stage = StageManager::GetInstance())
+    stage->Lose();
+  else if (PopupManager* manager = Manager())
+    manager->OnMissionFail();
 }
 
 void MissionFailPopup::OnPopupSetting() {

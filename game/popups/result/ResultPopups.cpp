@@ -1,5 +1,6 @@
 #include "game/popups/result/ResultPopups.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/scenes/PopupList.h"
 #include "game/scenes/PopupStyle.h"
 #include "game/scenes/Toggle.h"
+#include "game/stage/StageClearAnimEnd.h"
 
 namespace game {
 namespace {
@@ -57,7 +59,8 @@ engine::Text* ScoreLine(engine::Object& parent, Vec2 at) {
 engine::Text* CoinLine(engine::Object& parent, engine::Object*& row, Vec2 at) {
   row = Group(parent, "Coins", at, {360, 80});
   style::AddImage(*row, "Icon", kCoin, {-80, 0}, {64, 64});
-  engine::Text* text = style::AddLabel(*row, "Reward", "+0", {40, 0}, {200, 70}, style::kTitleSize);
+  engine::Text* text = style::AddLabel(*row, "Reward", "", {40, 0}, {200, 70}, style::kTitleSize);
+  text->SetText("+0");
   text->SetAlignment(engine::TextAlignH::Left, engine::TextAlignV::Middle);
   return text;
 }
@@ -131,9 +134,17 @@ engine::Template MissionClearTemplate() {
             clip.Event(t, "InStars");
           }
           clip.Event(length, "EndStartAnimation");
-          starAnimator->AddState(name, clip);
+          starAnimator->AddState(name, clip).AddBehaviour(std::make_unique<StageClearAnimEnd>());
           starAnimator->AddTransition("Idle", name).OnTrigger(name);
+          starAnimator->AddTransition(name, "Shine").AtExitTime(1.0f);
         }
+        // Once landed, the lit stars breathe.
+        engine::AnimationClip shine("Shine", 1.2f, true);
+        for (int i = 0; i < 3; ++i) {
+          std::string path = "On_" + std::to_string(i);
+          shine.Scale(path, 0.0f, {1, 1}).Scale(path, 0.6f, {1.06f, 1.06f}).Scale(path, 1.2f, {1, 1});
+        }
+        starAnimator->AddState("Shine", shine);
         starAnimator->SetUseUnscaledTime(true);
         popup->starAnimator = starAnimator;
         stars->AddComponent<TBClearPopSupport>()->clearPopup = popup;

@@ -12,6 +12,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "game/popups/result/ResultPopups.h"
 #include "game/popups/result/StartOfStagePopups.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/AnimationBehaviours.h"
@@ -136,6 +137,8 @@ PopupManager* PopupLayer(engine::World& world) {
   list->Set(EPopup::Popup_LoadQuestion, LoadQuestionTemplate());
   list->Set(EPopup::Popup_PrivacyPolicy_KR, PrivacyPolicyTemplate());
   FillMapPopups(*list);
+  // The boosters' "+" of the stage-info popup.
+  list->Set(EPopup::Popup_ItemBuy, BuyItemTemplate());
   return layer->AddComponent<PopupManager>();
 }
 

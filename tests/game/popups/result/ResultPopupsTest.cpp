@@ -18,9 +18,11 @@
 #include "game/popups/result/PausePopups.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/PopupList.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SceneRecords.h"
 #include "game/scenes/Toggle.h"
+#include "game/scenes/map/StageInfoPop.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 #include "tests/game/progress/ProgressFixture.h"
@@ -191,15 +193,18 @@ TEST_F(ResultPopupsTest, TheMapButtonChangesSceneOnceWithinItsLock) {
   EXPECT_EQ(gameLoads, 0);
 }
 
-TEST_F(ResultPopupsTest, ReplayAndNextStartTheirStageWhenTheSceneHasNoStageInfo) {
+TEST_F(ResultPopupsTest, ReplayAndNextOpenTheStageInfoOfTheirStageOrStartItWhenTheSceneHasNone) {
   struct Case {
     bool next;
+    bool stageInfo;
     int stage;
   };
-  for (Case c : {Case{false, 4}, Case{true, 5}}) {
+  for (Case c : {Case{false, true, 4}, Case{true, true, 5}, Case{false, false, 4}, Case{true, false, 5}}) {
     world = std::make_unique<engine::World>();
     gameLoads = 0;
     Build(4);
+    if (!c.stageInfo)
+      popups->GetComponent<PopupList>()->Set(EPopup::Popup_StageInfo, engine::Template{});
     MissionClearPopup* clear = OpenClear(3);
     ASSERT_NE(clear, nullptr);
     if (c.next)
@@ -208,6 +213,12 @@ TEST_F(ResultPopupsTest, ReplayAndNextStartTheirStageWhenTheSceneHasNoStageInfo)
       clear->OnClickRePlay();
     world->Tick(kFrame);
     EXPECT_FALSE(IsOpen("Popup_MissionClear")) << "the clear popup goes";
+    if (c.stageInfo) {
+      ASSERT_EQ(Top(), "Popup_StageInfo") << c.next;
+      EXPECT_EQ(popups->TopPopup()->GetComponent<StageInfoPop>()->selectStageNumber, c.stage);
+      EXPECT_EQ(gameLoads, 0) << "the stage waits for Start";
+      continue;
+    }
     EXPECT_TRUE(IsOpen("Popup_LoadingTutorial"));
     EXPECT_EQ(StageStatus::StageNumber, c.stage);
     Run(3.0f);

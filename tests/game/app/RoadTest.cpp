@@ -1,0 +1,194 @@
+// The whole road of a stage, played by the built-in player through real
+// pointer events in a headless game: the title, the map, the stage-info
+// popup, the stage, its result and the way on.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/util/DataFolder.h"
+#include "engine/util/Random.h"
+#include "engine/util/Resources.h"
+#include "game/app/AutoPlayer.h"
+#include "game/app/GameApp.h"
+#include "game/app/StageTally.h"
+#include "game/play/Ball.h"
+#include "game/play/BallManager.h"
+#include "game/popups/result/ClearPopups.h"
+#include "game/popups/result/FailPopups.h"
+#include "game/progress/PlayerData.h"
+#include "game/scenes/PopupManager.h"
+#include "game/scenes/SceneRecords.h"
+#include "game/scenes/map/DynamicScrollList.h"
+#include "game/scenes/map/StageButton.h"
+#include "game/scenes/map/StageInfoPop.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageStatus.h"
+
+namespace game {
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class RoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    folder_ = std::filesystem::temp_directory_path() /
+              ("paddlenova-road-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(folder_);
+    engine::DataFolder::Set(folder_.string());
+    engine::Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
+    engine::Random::Seed(3);
+    StageStatus::StageNumber = 0;
+    LoadingImageManager::CallLoadingPopup = false;
+    SceneStates::NowSceneName.clear();
+    SceneStates::BeforeSceneName.clear();
+    engine::ApplicationOptions options;
+    options.headless = true;
+    options.windowWidth = 450;
+    options.windowHeight = 800;
+    options.contentDir = PADDLENOVA_SOURCE_CONTENT_DIR;
+    app_ = std::make_unique<engine::Application>(options);
+    ASSERT_TRUE(app_->Open());
+  }
+  void TearDown() override {
+    app_.reset();
+    engine::DataFolder::Set("");
+    std::filesystem::remove_all(folder_);
+    StageStatus::StageNumber = 0;
+  }
+
+  engine::World& World() { return app_->GetWorld(); }
+
+  // Frames until `done` holds; false when `seconds` of game time pass first.
+  bool RunUntil(const std::function<bool()>& done, float seconds) {
+    for (float t = 0; t < seconds; t += kFrame) {
+      app_->Frame(kFrame, false);
+      if (done()) return true;
+    }
+    return false;
+  }
+
+  template <typename Popup>
+  static bool TopIs() {
+    PopupManager* popups = PopupManager::GetInstance();
+    engine::Object* top = popups ? popups->TopPopup() : nullptr;
+    return top && top->GetComponent<Popup>();
+  }
+
+  static bool InStage(int number) {
+    StageManager* stage = StageManager::GetInstance();
+    return stage && StageStatus::StageNumber == number && !stage->IsClear() && !stage->IsLost();
+  }
+
+  std::filesystem::path folder_;
+  std::unique_ptr<engine::Application> app_;
+};
+
+TEST_F(RoadTest, FromTheTitleThroughTheMapToAClearAndTheNextStage) {
+  SetUpGameWorld(World(), 0);
+  AutoPlayer::Create(World());
+  StageTally* tally = StageTally::Create(World());
+
+  // The title, Play, the map at stage 1 and its stage-info popup.
+  ASSERT_TRUE(RunUntil(TopIs<StageInfoPop>, 20)) << "the map's stage-info popup never opened";
+  EXPECT_EQ(World().Scenes().ActiveSceneName(), "MainScene");
+  EXPECT_EQ(World().FindObjectOfType<DynamicScrollList>()->NextStageButton()->_getStageNum(), 1);
+
+  // Start, the loading picture and the stage.
+  ASSERT_TRUE(RunUntil([] { return InStage(1); }, 20)) << "stage 1 never started";
+  EXPECT_EQ(World().Scenes().ActiveSceneName(), "GameScene");
+  engine::Ref<StageManager> first = StageManager::GetInstance();
+
+  ASSERT_TRUE(RunUntil(TopIs<MissionClearPopup>, 300)) << "stage 1 was not cleared";
+  const int stars = first->GetStarCount();
+  EXPECT_GE(stars, 1);
+
+  // Next: the stage-info popup of stage 2 over the finished board, then stage 2.
+  ASSERT_TRUE(RunUntil(TopIs<StageInfoPop>, 20)) << "Next did not open the stage-info popup";
+  EXPECT_EQ(World().FindObjectOfType<StageInfoPop>()->selectStageNumber, 2);
+  ASSERT_TRUE(RunUntil([] { return InStage(2); }, 20)) << "stage 2 never started";
+  app_->Frame(kFrame, false);  // the new stage's first frame
+  EXPECT_FALSE(first) << "the stage before was left behind";
+  EXPECT_EQ(tally->StagesPlayed(), 2);
+  EXPECT_EQ(tally->StagesCleared(), 1);
+
+  PlayerData* data = PlayerData::GetInstance();
+  EXPECT_EQ(data->GetLevelStartCount(1), stars);
+  EXPECT_EQ(data->PresentLevel(), 1);
+
+  // Back on the map the first stage shows its stars and the map opens at stage 2.
+  for (AutoPlayer* player : World().FindObjectsOfType<AutoPlayer>()) World().Destroy(&player->GetObject());
+  World().Scenes().LoadSceneNow("MainScene");
+  ASSERT_TRUE(RunUntil([this] { return World().FindObjectOfType<DynamicScrollList>() != nullptr; }, 2));
+  auto* map = World().FindObjectOfType<DynamicScrollList>();
+  RunUntil([] { return false; }, 0.2f);
+  StageButton* one = map->ButtonOfStage(1);
+  ASSERT_NE(one, nullptr);
+  ASSERT_TRUE(one->_childStars);
+  int shown = 0;
+  if (one->_childStars->ActiveSelf())
+    for (engine::Object* star : one->_childStars->Children()) shown += star->ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(shown, stars);
+  EXPECT_EQ(map->NextStageButton()->_getStageNum(), 2);
+}
+
+// Every ball that moves is dropped below the paddle: the stage is lost.
+class Misser : public engine::Component {
+ protected:
+  void Update() override {
+    BallManager* balls = BallManager::GetInstance();
+    if (!balls) return;
+    for (Ball* ball : balls->Balls())
+      if (ball->IsMove()) ball->GetObject().SetLocalPosition(engine::Vec3{0, -2000, 0});
+  }
+};
+
+TEST_F(RoadTest, ALossGoesThroughTheCoinContinueAndTheFailPopupToAReplay) {
+  SetUpGameWorld(World(), 1);
+  PlayerData::GetInstance()->SetGold(BuyToRemainMovePopup::kContinuePrice);
+  AutoPlayer::Create(World());
+  StageTally* tally = StageTally::Create(World());
+  engine::Object* misser = World().CreateObject("Misser");
+  misser->SetDontDestroyOnLoad(true);
+  misser->AddComponent<Misser>();
+
+  ASSERT_TRUE(RunUntil([] { return InStage(1); }, 5));
+  engine::Ref<StageManager> stage = StageManager::GetInstance();
+
+  // The first offer: both continues; the player pays its coins.
+  ASSERT_TRUE(RunUntil(TopIs<BuyToRemainMovePopup>, 120)) << "the last life never ran out";
+  ASSERT_TRUE(RunUntil([&] { return stage->IsGoldLife(); }, 10)) << "the coin continue was not taken";
+  EXPECT_EQ(PlayerData::GetInstance()->Gold(), 0);
+  ASSERT_TRUE(RunUntil([] { return !TopIs<BuyToRemainMovePopup>(); }, 5)) << "the paid offer stayed open";
+  EXPECT_FALSE(stage->IsLost());
+
+  // The second offer has only the video continue, which does not run here;
+  // the player closes it and the fail popup follows.
+  ASSERT_TRUE(RunUntil(TopIs<BuyToRemainMovePopup>, 120)) << "no offer after the continued ball was lost";
+  app_->Frame(kFrame, false);  // its set-up
+  engine::Object* offer = PopupManager::GetInstance()->TopPopup();
+  EXPECT_FALSE(offer->FindDescendant("GoldContinue")->ActiveSelf());
+  ASSERT_TRUE(RunUntil(TopIs<MissionFailPopup>, 10)) << "declining did not end the stage";
+  EXPECT_TRUE(stage->IsLost());
+  EXPECT_FALSE(stage->IsAdsLife()) << "declining spends no continue";
+
+  // Replay: the stage-info popup of the same stage, Start, and stage 1 again.
+  ASSERT_TRUE(RunUntil(TopIs<StageInfoPop>, 10)) << "Replay did not open the stage-info popup";
+  EXPECT_EQ(World().FindObjectOfType<StageInfoPop>()->selectStageNumber, 1);
+  ASSERT_TRUE(RunUntil([&] { return !stage && InStage(1); }, 20)) << "the replay never started";
+  app_->Frame(kFrame, false);
+  EXPECT_EQ(tally->StagesPlayed(), 2);
+  EXPECT_EQ(tally->StagesCleared(), 0);
+}
+
+}  // namespace
+}  // namespace game
