@@ -19,6 +19,13 @@ TEST(GameAppTest, SummaryIsOneLineOfKeyValuePairs) {
   s.time = 41.26;
   EXPECT_EQ(FormatSummary(s),
             "result scene=GameScene stage=3 cleared=1 stars=2 score=5400 lives=0 balls_lost=1 time=41.3");
+  // A run of the whole road adds its tally.
+  s.road = true;
+  s.stagesPlayed = 4;
+  s.stagesCleared = 3;
+  EXPECT_EQ(FormatSummary(s),
+            "result scene=GameScene stage=3 cleared=1 stars=2 score=5400 lives=0 balls_lost=1 time=41.3 "
+            "stages_played=4 stages_cleared=3");
 }
 
 TEST(GameAppTest, DataFolderFollowsOptionThenXdgThenHome) {

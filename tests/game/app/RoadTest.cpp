@@ -41,8 +41,9 @@ class RoadTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    folder_ = std::filesystem::temp_directory_path() /
-              ("paddlenova-road-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder_ =
+        std::filesystem::temp_directory_path() /
+        ("paddlenova-road-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
     engine::DataFolder::Set(folder_.string());
     engine::Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);

@@ -132,6 +132,22 @@ TEST_F(ResultPopupsTest, TheCeremonyHandsOverToTheClearPopupWhichRecordsTheStars
   EXPECT_TRUE(clear->buttonListAnimator->IsInState("Show")) << "the buttons follow the stars";
 }
 
+TEST_F(ResultPopupsTest, TheStarGaugeHandsTouchBackAsSoonAsTheStarsHaveLanded) {
+  Build(1);
+  MissionClearPopup* clear = OpenClear(5);
+  ASSERT_NE(clear, nullptr);
+  const std::string lit = clear->starAnimator->CurrentState();
+  ASSERT_EQ(lit.rfind("Star_", 0), 0u) << lit;
+  // Touch is held while the stars fly in.
+  popups->SetIsStageClear(true);
+  while (clear->starAnimator->IsInState(lit)) {
+    EXPECT_TRUE(popups->IsStageClear());
+    world->Tick(kFrame);
+  }
+  EXPECT_TRUE(clear->starAnimator->IsInState("Shine"));
+  EXPECT_FALSE(popups->IsStageClear()) << "landing stars start the gauge, which unlocks touch";
+}
+
 TEST_F(ResultPopupsTest, StarsKeepTheBestClearAndTheReachedLevelNeverDrops) {
   struct Case {
     int stage, before, earned, kept;
@@ -203,8 +219,7 @@ TEST_F(ResultPopupsTest, ReplayAndNextOpenTheStageInfoOfTheirStageOrStartItWhenT
     world = std::make_unique<engine::World>();
     gameLoads = 0;
     Build(4);
-    if (!c.stageInfo)
-      popups->GetComponent<PopupList>()->Set(EPopup::Popup_StageInfo, engine::Template{});
+    if (!c.stageInfo) popups->GetComponent<PopupList>()->Set(EPopup::Popup_StageInfo, engine::Template{});
     MissionClearPopup* clear = OpenClear(3);
     ASSERT_NE(clear, nullptr);
     if (c.next)
@@ -360,6 +375,7 @@ TEST_F(ResultPopupsTest, DecliningTheOfferShowsTheFailPopupWithTheStagesCoins) {
   Run(0.5f);
   ASSERT_EQ(Top(), "Popup_MissionFail");
   EXPECT_TRUE(stage->IsLost());
+  EXPECT_FALSE(stage->IsGoldLife() || stage->IsAdsLife()) << "declining spends no continue";
   auto* fail = popups->TopPopup()->GetComponent<MissionFailPopup>();
   EXPECT_EQ(fail->gold->GetText(), "9");
   EXPECT_EQ(fail->score->GetText(), "700");

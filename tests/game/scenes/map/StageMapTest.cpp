@@ -15,6 +15,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/util/Resources.h"
+#include "game/popups/result/ItemPopups.h"
+#include "game/popups/result/ResultPopups.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupList.h"
 #include "game/scenes/PopupManager.h"
@@ -326,6 +328,31 @@ TEST_F(StageMapTest, BoostersToggleOnlyWhenOwned) {
   info->GameStart();
   EXPECT_TRUE(BoosterManager::isUseBoosterThree_Ball);
   EXPECT_FALSE(BoosterManager::isUseBoosterLife);
+}
+
+TEST_F(StageMapTest, ABoosterPlusOnTheMapBuysThreeForExactlyItsPrice) {
+  data->SetBoosterLife(0);
+  Open(500, 0);
+  popups->GetComponent<PopupList>()->Set(EPopup::Popup_ItemBuy, BuyItemTemplate());
+  popups->OnStageInfo(1);
+  StageInfoPop* info = TopInfo();
+  ASSERT_NE(info, nullptr);
+  const int price = BuyItemPopup::kDefaultPrices[StageInfoPop::kBuyBoosterLife];
+  data->SetGold(price);
+  info->BoosterSelect(0);
+  world->Tick(kFrame);
+  engine::Object* top = popups->TopPopup();
+  auto* buy = top ? top->GetComponent<BuyItemPopup>() : nullptr;
+  ASSERT_NE(buy, nullptr) << "a count of 0 offers the purchase";
+  EXPECT_EQ(buy->ItemValues(), StageInfoPop::kBuyBoosterLife);
+  buy->BuyItem();
+  Run(0.5f);
+  EXPECT_EQ(data->Gold(), 0);
+  EXPECT_EQ(data->BoosterLife(), BuyItemPopup::kAmount);
+  EXPECT_EQ(TopInfo(), info) << "back on the stage-info popup";
+  EXPECT_EQ(info->boosterLifeText->GetText(), "3");
+  info->BoosterSelect(0);
+  EXPECT_TRUE(info->isUseBoosterLife) << "now owned, the booster is chosen";
 }
 
 TEST_F(StageMapTest, StartPressedTwiceChangesSceneOnce) {
