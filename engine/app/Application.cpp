@@ -67,6 +67,9 @@ void Application::HandleEvents() {
       case BackendEventType::PointerUp:
         input.QueueWindowPointer(PointerAction::Up, e.position.x, e.position.y, e.pointerId);
         break;
+      case BackendEventType::Wheel:
+        input.QueueWindowPointer(PointerAction::Scroll, e.position.x, e.position.y, e.pointerId, e.wheel);
+        break;
       case BackendEventType::Back:
         input.QueueBackKey();
         break;

@@ -22,6 +22,7 @@ enum class BackendEventType {
   PointerDown,
   PointerMove,
   PointerUp,
+  Wheel,
   Back,
   Quit,
   Resized,
@@ -33,6 +34,7 @@ struct BackendEvent {
   BackendEventType type = BackendEventType::Quit;
   PixelPoint position;  // pointer events only
   int pointerId = 0;    // 0 for the mouse, 1 + finger index for touches
+  float wheel = 0;      // wheel notches, positive when turned away from the user
 };
 
 enum class TextAlignH { Left, Center, Right };

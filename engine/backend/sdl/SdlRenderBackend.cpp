@@ -888,6 +888,21 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       push(BackendEventType::PointerMove, WindowToPixels(float(e.motion.x), float(e.motion.y)));
       break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+      PixelPoint at = WindowToPixels(float(e.wheel.mouseX), float(e.wheel.mouseY));
+#else
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      PixelPoint at = WindowToPixels(float(mx), float(my));
+#endif
+      push(BackendEventType::Wheel, at);
+      float notches = float(e.wheel.y);
+      // "Natural" scrolling reports the wheel the other way round.
+      out.back().wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches;
+      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

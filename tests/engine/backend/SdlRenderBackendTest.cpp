@@ -574,6 +574,18 @@ TEST_F(SdlRenderBackendTest, TranslatesInputEvents) {
     f.tfinger.y = y;
     push(f);
   };
+  SDL_zero(e);
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = 2;
+  e.wheel.mouseX = 30;
+  e.wheel.mouseY = 40;
+  push(e);
+  e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  push(e);
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.y = 0;  // sideways only
+  e.wheel.x = 1;
+  push(e);
   finger(SDL_FINGERDOWN, 100, 0.5f, 0.25f);
   finger(SDL_FINGERDOWN, 200, 0.25f, 0.5f);
   finger(SDL_FINGERUP, 100, 0.5f, 0.5f);
@@ -598,9 +610,11 @@ TEST_F(SdlRenderBackendTest, TranslatesInputEvents) {
     BackendEventType type;
     float x, y;
     int pointer;
+    float wheel = 0;
   };
   const std::vector<Want> want = {
       {BackendEventType::PointerDown, 10, 20, 0},  {BackendEventType::PointerMove, 12, 22, 0},
+      {BackendEventType::Wheel, 30, 40, 0, 2},     {BackendEventType::Wheel, 30, 40, 0, -2},
       {BackendEventType::PointerDown, 100, 30, 1}, {BackendEventType::PointerDown, 50, 60, 2},
       {BackendEventType::PointerUp, 100, 60, 1},   {BackendEventType::PointerDown, 200, 120, 1},
       {BackendEventType::PointerMove, 20, 12, 2},  {BackendEventType::Back, 0, 0, 0},
@@ -613,6 +627,7 @@ TEST_F(SdlRenderBackendTest, TranslatesInputEvents) {
     EXPECT_FLOAT_EQ(events[i].position.x, want[i].x);
     EXPECT_FLOAT_EQ(events[i].position.y, want[i].y);
     EXPECT_EQ(events[i].pointerId, want[i].pointer);
+    EXPECT_FLOAT_EQ(events[i].wheel, want[i].wheel);
   }
 }
 
