@@ -68,6 +68,9 @@ TEST(ResultScreenshotTest, EachResultPopupCoversTheBoard) {
       {"pause", [](PopupManager& p, StageManager&) { p.OnGamePause(); }},
       {"ceremony", [](PopupManager& p, StageManager&) { p.OnCongratulationClear(); }},
       {"buyitem", [](PopupManager& p, StageManager&) { p.OnClickBuyItem(6); }},
+      // This scene has no player data, so the notice is opened directly (item 0).
+      {"useitem", [](PopupManager& p, StageManager&) { p.Open(EPopup::Popup_ItemUse); }},
+      {"shuffle", [](PopupManager& p, StageManager&) { p.OnShufflePop(); }},
   };
   for (const Shot& shot : shots) {
     engine::Random::Seed(3);
