@@ -150,7 +150,8 @@ void DynamicScrollList::UpdateRewardBox(StageButton& button) {
       button.SetRewardBox(free, StageButtonRect);
       // Over the number, drawn after it.
       if (engine::Text* text = button.GetText()) free->SetSiblingIndex(text->GetObject().SiblingIndex() + 1);
-      free->SetLocalPosition(engine::Vec2{0, 7});
+      // On the round face's lower right rim, where it leaves the number readable.
+      free->SetLocalPosition(engine::Vec2{StageButtonRect.x / 2 - 30, 30 - StageButtonRect.y / 2});
       free->SetActive(true);
       return;
     }

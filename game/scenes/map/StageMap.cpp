@@ -225,7 +225,7 @@ DynamicScrollList* BuildStageMap(Object& parent) {
   openFrom(*list->_imageFrame, &PopupManager::OnClickMoreGame);
   openFrom(*list->packageFrame, &PopupManager::OnPackagePopup);
   for (int i = 0; i < 4; ++i) {
-    engine::Image* box = Picture(*view, "RewardBox_" + std::to_string(i), "art/coin.svg", {0, 0}, {70, 70});
+    engine::Image* box = Picture(*view, "RewardBox_" + std::to_string(i), "art/coin.svg", {0, 0}, {56, 56});
     box->GetObject().SetActive(false);
     list->_moreRewardBox.emplace_back(&box->GetObject());
   }
