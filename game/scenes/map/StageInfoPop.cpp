@@ -150,13 +150,17 @@ void StageInfoPop::BoosterSelect(int BoosterNumber) {
 void StageInfoPop::GameStart() {
   if (isStart) return;
   isStart = true;
+  // Compared before it is overwritten: the next stage and a replay are
+  // told apart by the stage just played.
+  const bool nextStage = selectStageNumber == StageStatus::StageNumber + 1;
   StageStatus::StageNumber = selectStageNumber;
   BoosterManager::isUseBoosterLife = isUseBoosterLife;
   BoosterManager::isUseBoosterLong = isUseBoosterLong;
   BoosterManager::isUseBoosterThree_Ball = isUseBoosterThree;
-  // Inside the game scene the interstitial would show here; the
-  // advertising layer is not part of this build.
-  if (SceneStates::NowSceneName == kGameSceneName) engine::LogDebug("stage info: start from the game scene");
+  // Inside the game scene the clear-stage or the continue-stage
+  // interstitial shows here once the advertising layer is in the build.
+  if (SceneStates::NowSceneName == kGameSceneName)
+    engine::LogDebug("stage info: ", nextStage ? "next stage" : "replay", " from the game scene");
   PopupManager* manager = popupManager ? popupManager.get() : Manager();
   if (manager)
     manager->CallLoadingTutorialPop(kGameSceneName, 0);
