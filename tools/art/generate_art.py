@@ -564,6 +564,106 @@ def button_round():
     s += circle(48, 48, 37, 'none', ' stroke="#0b2c7a" stroke-width="1.5" opacity="0.6"')
     return doc(96, 96, defs, s, 'round button background')
 
+# ---------------------------------------------------------------- map frames (680 x 150)
+# The map's two extra rows and its end. The caption is drawn by the game in the player's
+# language, centred a little right of the middle; the art keeps that band quiet.
+
+def frame_base(top, mid, bottom, rim_hi, rim_lo, defs_extra=''):
+    defs = lin('fill', [(0, top), (55, mid), (100, bottom)])
+    defs += lin('rim', [(0, rim_hi), (100, rim_lo)])
+    defs += lin('gloss', [(0, '#ffffff', 0.32), (100, '#ffffff', 0)])
+    defs += defs_extra
+    s = rect(4, 9, 672, 138, 26, '#000000', ' opacity="0.4"')
+    s += rect(4, 4, 672, 138, 26, 'url(#rim)')
+    s += rect(10, 10, 660, 126, 21, 'url(#fill)')
+    s += rect(22, 14, 636, 44, 18, 'url(#gloss)')
+    s += rect(10, 10, 660, 126, 21, 'none', ' stroke="#000000" stroke-width="2" opacity="0.25"')
+    return defs, s
+
+def sparkle(cx, cy, r, colour='#ffffff', opacity=0.9):
+    d = 'M%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %sZ' % (
+        f(cx), f(cy - r), f(cx + r * 0.18), f(cy - r * 0.18), f(cx + r), f(cy),
+        f(cx + r * 0.18), f(cy + r * 0.18), f(cx), f(cy + r),
+        f(cx - r * 0.18), f(cy + r * 0.18), f(cx - r), f(cy),
+        f(cx - r * 0.18), f(cy - r * 0.18), f(cx), f(cy - r))
+    return path(d, colour, ' opacity="%s"' % f(opacity))
+
+def tile_block(x, y, w, h, base, gid):
+    s = rect(x, y + 3, w, h, 7, '#000000', ' opacity="0.35"')
+    s += rect(x, y, w, h, 7, dark(base, 0.45))
+    s += rect(x + 3, y + 3, w - 6, h - 6, 5, 'url(#%s)' % gid)
+    s += rect(x + 6, y + 4.5, w - 12, (h - 6) * 0.38, 3, '#ffffff', ' opacity="0.35"')
+    return s
+
+def banner_more_games():
+    colours = [('b1', '#ff5a6e'), ('b2', '#ffb02e'), ('b3', '#4fd1ff'), ('b4', '#7be36b')]
+    extra = ''.join(lin(g, [(0, light(c, 0.35)), (100, deepen(c, 0.2))]) for g, c in colours)
+    extra += rad('ballg', [(0, '#ffffff'), (45, '#d8f2ff'), (100, '#6fa8d8')], cx='38%', cy='32%', r='65%')
+    extra += lin('pad', [(0, '#9fdcff'), (100, '#2c6fd0')])
+    defs, s = frame_base('#4a5ce0', '#2f3cb0', '#1c2378', '#9aa8ff', '#2a3190', extra)
+    # A tiny board on the left: blocks, the ball on its way and the paddle.
+    for i, (g, c) in enumerate(colours):
+        x = 40 + (i % 2) * 58
+        y = 28 + (i // 2) * 30
+        s += tile_block(x, y, 52, 24, c, g)
+    s += circle(92, 103, 4, '#ffffff', ' opacity="0.35"')
+    s += circle(84, 94, 3, '#ffffff', ' opacity="0.25"')
+    s += circle(104, 112, 9, 'url(#ballg)', ' stroke="#3a6aa8" stroke-width="1.2"')
+    s += rect(62, 122, 86, 10, 5, 'url(#pad)', ' stroke="#183e80" stroke-width="1.2"')
+    # A game pad on the right.
+    s += rect(548, 50, 100, 58, 26, '#000000', ' opacity="0.3"')
+    s += rect(548, 44, 100, 58, 26, '#eef2ff', ' stroke="#1b2170" stroke-width="3"')
+    s += rect(566, 68, 26, 8, 2, '#2a3190')
+    s += rect(575, 59, 8, 26, 2, '#2a3190')
+    s += circle(620, 64, 6, '#ff5a6e')
+    s += circle(634, 78, 6, '#ffb02e')
+    for x, y, r in ((520, 30, 9), (656, 118, 7), (178, 30, 6), (500, 116, 5)):
+        s += sparkle(x, y, r)
+    return doc(680, 150, defs, s, 'map frame: more games (caption drawn by the game)')
+
+def banner_package():
+    extra = lin('chest', [(0, '#c8803c'), (100, '#7a4318')])
+    extra += lin('lid', [(0, '#e29a4e'), (100, '#9a5622')])
+    extra += lin('band', [(0, '#fff0a0'), (100, '#d59a10')])
+    extra += rad('glow', [(0, '#fff4b0', 0.95), (100, '#ffb347', 0)])
+    extra += lin('tag', [(0, '#ff6b6b'), (100, '#c8203a')])
+    defs, s = frame_base('#a83a52', '#7a2244', '#4c1230', '#ffb0a0', '#6a1a30', extra)
+    # The open chest with its glow and a spill of coins.
+    s += ellipse(100, 64, 78, 54, 'url(#glow)')
+    s += rect(52, 72, 96, 56, 8, 'url(#chest)', ' stroke="#4a2408" stroke-width="2.5"')
+    s += rect(52, 92, 96, 10, 0, 'url(#band)')
+    s += rect(92, 86, 16, 22, 4, 'url(#band)', ' stroke="#8a5a00" stroke-width="1.5"')
+    s += path('M50 72 L60 40 L140 40 L150 72 Z', 'url(#lid)', ' stroke="#4a2408" stroke-width="2.5" stroke-linejoin="round"')
+    s += rect(56, 46, 88, 7, 3, 'url(#band)', ' opacity="0.9"')
+    for x, y in ((78, 66), (98, 60), (118, 66), (88, 56), (108, 54)):
+        s += circle(x, y, 9, '#f6b40c', ' stroke="#8a5200" stroke-width="1.4"')
+        s += '  <polygon points="%s" fill="#fff3b8"/>\n' % star_points(x, y, 5, 2.2)
+    for x, y, r in ((60, 30, 8), (150, 36, 6), (40, 110, 5)):
+        s += sparkle(x, y, r, '#fff6c8')
+    # A price tag on the right.
+    s += path('M560 40 L640 40 L650 75 L640 110 L560 110 L548 75 Z', 'url(#tag)',
+              ' stroke="#ffffff" stroke-width="3" stroke-linejoin="round"')
+    s += circle(566, 75, 6, '#ffffff', ' opacity="0.9"')
+    s += '  <polygon points="%s" fill="#fff3b8"/>\n' % star_points(605, 75, 20, 9)
+    return doc(680, 150, defs, s, 'map frame: starter package (caption drawn by the game)')
+
+def banner_to_be_continued():
+    extra = rad('moon', [(0, '#fff8d8'), (70, '#f4d77a'), (100, '#c9a441')], cx='40%', cy='40%', r='60%')
+    defs, s = frame_base('#2c2f55', '#1d1f3d', '#10122a', '#6a6fa8', '#1a1c3a', extra)
+    # A night sky: the moon, stars and the dotted road on to stages yet to come.
+    s += circle(96, 72, 34, 'url(#moon)')
+    s += circle(112, 62, 28, '#1d1f3d')
+    for x, y, r in ((160, 40, 7), (40, 110, 5), (520, 36, 6), (600, 104, 8), (650, 50, 5), (190, 112, 4)):
+        s += sparkle(x, y, r, '#fff6c8', 0.85)
+    for i in range(7):
+        s += circle(470 + i * 28, 122 - 8 * math.sin(i * 0.9), 3.2, '#9aa0e0', ' opacity="%s"' % f(0.9 - i * 0.1))
+    return doc(680, 150, defs, s, 'map frame: to be continued (caption drawn by the game)')
+
+def map_frames():
+    write('ui/map/frame_more_games.svg', banner_more_games())
+    write('ui/map/frame_package.svg', banner_package())
+    write('ui/map/frame_to_be_continued.svg', banner_to_be_continued())
+
 # ---------------------------------------------------------------- play pieces: shared helpers
 
 def poly(pts, fill, extra=''):
@@ -1331,6 +1431,7 @@ def everything():
     write('ui/gauge_frame.svg', gauge_frame())
     write('ui/gauge_fill.svg', gauge_fill())
     write('ui/button_round.svg', button_round())
+    map_frames()
     play_art()
 
 if __name__ == '__main__':

@@ -28,6 +28,7 @@ using engine::Object;
 using engine::Vec2;
 
 constexpr Vec2 kButtonSize{150, 150};
+constexpr Vec2 kFrameSize{680, 150};
 constexpr const char* kFace = "art/ui/button_round.svg";
 constexpr const char* kStarOn = "art/star_on.svg";
 constexpr const char* kStarOff = "art/star_off.svg";
@@ -49,13 +50,12 @@ engine::Image* Picture(Object& parent, const std::string& name, const std::strin
 }
 
 // A frame row of the map: a rounded strip with a caption.
-Object* Frame(Object& parent, const std::string& name, const std::string& caption, Vec2 size, Color color) {
-  Object* o = Child(parent, name, {0, 0}, size);
-  auto* image = o->AddComponent<engine::Image>();
-  image->SetPicture(style::kPanel);
-  image->SetColor(color);
-  engine::Text* text = style::AddLabel(*o, "Text", "", {0, 0}, {size.x - 40, size.y - 20}, style::kBodySize);
-  text->GetComponent<engine::LocalizedText>()->SetPlainText(caption);
+// One of the map's wide frames: its picture, with the caption in the quiet
+// band the picture leaves between its decorations.
+Object* Frame(Object& parent, const std::string& name, const std::string& picture, const std::string& term) {
+  Object* o = Child(parent, name, {0, 0}, kFrameSize);
+  o->AddComponent<engine::Image>()->SetPicture(picture);
+  style::AddLabel(*o, "Text", term, {15, 0}, {360, kFrameSize.y - 40}, style::kBodySize);
   return o;
 }
 
@@ -208,11 +208,11 @@ DynamicScrollList* BuildStageMap(Object& parent) {
   tint->SetActive(false);
   list->_stageButton_Tint = engine::Ref<Object>(tint);
   list->_imageFrame =
-      engine::Ref<Object>(Frame(*view, "BannerFrame", "More games", {680, 150}, Color::Hex(0x3b4cc0)));
+      engine::Ref<Object>(Frame(*view, "BannerFrame", "art/ui/map/frame_more_games.svg", "Map_MoreGames"));
   list->packageFrame =
-      engine::Ref<Object>(Frame(*view, "PackageFrame", "Starter package", {680, 150}, Color::Hex(0xc0663b)));
-  list->_tobeContinue =
-      engine::Ref<Object>(Frame(*view, "ToBeContinued", "To be continued", {680, 150}, Color::Hex(0x2a2d45)));
+      engine::Ref<Object>(Frame(*view, "PackageFrame", "art/ui/map/frame_package.svg", "Map_Package"));
+  list->_tobeContinue = engine::Ref<Object>(
+      Frame(*view, "ToBeContinued", "art/ui/map/frame_to_be_continued.svg", "Map_ToBeContinued"));
   // The banner leads to the maker's other games, the package frame to the offer.
   engine::Ref<engine::ScrollView> scrollRef(scroll);
   auto openFrom = [scrollRef](Object& frame, void (PopupManager::*open)()) {
