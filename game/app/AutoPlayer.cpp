@@ -169,9 +169,11 @@ void AutoPlayer::TapMenus() {
   if (intro && intro->IsOpenStart() && !intro->IsClickButton()) {
     target = intro->GetObject().Find("Play");
   } else if (!intro) {
-    // The map: the button of the next stage.
+    // The map: the button of the next stage, or the last one once every
+    // stage is cleared.
     DynamicScrollList* map = GetWorld().FindObjectOfType<DynamicScrollList>();
     StageButton* next = map ? map->NextStageButton() : nullptr;
+    if (map && !next) next = map->ButtonOfStage(map->totalStage);
     if (next) target = &next->GetObject();
   }
   if (target) Tap(*target);

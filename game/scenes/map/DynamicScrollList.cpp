@@ -49,7 +49,9 @@ void DynamicScrollList::Build() {
   if (MyLevel > totalStage)
     if (engine::Object* tint = _stageButton_Tint.get()) tint->SetActive(false);
 
-  _LowLevel = (MyLevel - 1) / kColumns;
+  // With every stage cleared the frames follow the last row rather than a
+  // row past the end, where they would sit on the closing frame.
+  _LowLevel = (std::min(MyLevel, std::max(totalStage, 1)) - 1) / kColumns;
   _BannerLevel = _LowLevel + 1;
   float width = GetObject().Size().x;
   float w = StageButtonRect.x;
@@ -75,6 +77,11 @@ void DynamicScrollList::Build() {
   if (engine::ScrollView* view = scrollView.get()) view->SetOffset(RowOffset(_LowLevel));
   TellScrollBar(false);
   building_ = false;
+  // Near the end the view cannot scroll as far as that row, so the rows it
+  // does show may lie above the window: the window follows the view, as it
+  // does on every scroll.
+  int top = TopRow();
+  if (top >= 0 && top != MyPos) RecycleBtn(top);
 }
 
 StageButton* DynamicScrollList::CreateButton(int row, int col) {

@@ -142,6 +142,14 @@ TEST_F(RoadTest, FromTheTitleThroughTheMapToAClearAndTheNextStage) {
   EXPECT_EQ(map->NextStageButton()->_getStageNum(), 2);
 }
 
+TEST_F(RoadTest, WithEveryStageClearedThePlayerPicksTheLastOneAgain) {
+  SetUpGameWorld(World(), 0);
+  PlayerData::GetInstance()->SetPresentLevel(StageStatus::TotalStage);
+  AutoPlayer::Create(World());
+  ASSERT_TRUE(RunUntil(TopIs<StageInfoPop>, 20)) << "the player found no stage on the map";
+  EXPECT_EQ(World().FindObjectOfType<StageInfoPop>()->selectStageNumber, StageStatus::TotalStage);
+}
+
 // Every ball that moves is dropped below the paddle: the stage is lost.
 class Misser : public engine::Component {
  protected:

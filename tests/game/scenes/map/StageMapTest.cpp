@@ -216,11 +216,15 @@ TEST_F(StageMapTest, ScrollingMovesWholeRowsAndRenumbersThem) {
 
 TEST_F(StageMapTest, NearTheEndTheWindowStopsMoving) {
   Open(120, 110);
-  EXPECT_EQ(list->_LowLevel, 27);
+  // The view cannot scroll down to stage 111's row; its top row (105-108)
+  // is half in view and belongs to the window too.
+  EXPECT_EQ(scroll->Offset(), scroll->MaxOffset());
+  EXPECT_EQ(list->_LowLevel, 25);
+  EXPECT_NE(list->ButtonOfStage(105), nullptr);
   int before = list->RecycledRows();
   scroll->SetOffset(scroll->MaxOffset());
   EXPECT_EQ(list->RecycledRows(), before);
-  EXPECT_EQ(list->_LowLevel, 27);
+  EXPECT_EQ(list->_LowLevel, 25);
   // From the top down to the end the window stops at nine rows before the end.
   scroll->SetOffset(0);
   EXPECT_EQ(list->_LowLevel, 0);
@@ -228,6 +232,20 @@ TEST_F(StageMapTest, NearTheEndTheWindowStopsMoving) {
   EXPECT_EQ(list->_LowLevel, 120 / 4 - 8);
   EXPECT_NE(list->ButtonOfStage(120), nullptr);
   EXPECT_EQ(list->ButtonOfStage(121), nullptr);
+}
+
+TEST_F(StageMapTest, WithEveryStageClearedTheMapOpensOnTheLastStages) {
+  Open(120, 120);
+  EXPECT_EQ(list->NextStageButton(), nullptr);
+  for (int stage = 105; stage <= 120; ++stage) {
+    StageButton* b = list->ButtonOfStage(stage);
+    ASSERT_NE(b, nullptr) << stage << " is in view";
+    EXPECT_EQ(ShownStars(b), 1) << stage;
+  }
+  // The frames follow the last row and stay clear of the closing frame.
+  float package = list->packageFrame->LocalPosition().y;
+  float end = list->_tobeContinue->LocalPosition().y;
+  EXPECT_GE(package - end, list->_tobeContinue->Size().y / 2 + list->packageFrame->Size().y / 2 - 1);
 }
 
 TEST_F(StageMapTest, TheScrollBarShowsBrieflyAtOpeningAndForFourSecondsAfterAScroll) {
