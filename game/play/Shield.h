@@ -21,6 +21,8 @@ class Shield : public GameBlock {
   void ApplyImage() override {}
   void Damaged(bool isFire) override;
   void BigBallDamaged(bool isFire) override;
+  // The shield has no cell on the board, so a big ball's crush stops at it.
+  void BigBallDamaged_Master(bool isFire) override { BigBallDamaged(isFire); }
   // The shield has no centre to aim at; the lightning detector leaves it
   // out, so this is only its position.
   engine::Vec2 GetBlockCenter() const override;

@@ -1,4 +1,7 @@
 #include "game/play/Shield.h"
+#include "game/stage/BlockContainer.h"
+#include "game/stage/BlockTemplates.h"
+#include "game/stage/SpriteManager.h"
 #include "tests/game/play/ItemFixture.h"
 
 namespace game::play_test {
@@ -99,6 +102,22 @@ TEST_F(ShieldTest, ACrushingHitIsOneHit) {
   shield->BigBallDamaged(true);
   EXPECT_FALSE(ShieldObject().ActiveSelf());
   EXPECT_FALSE(itemable->IsShield());
+}
+
+TEST_F(ShieldTest, ABigBallOnTheShieldCrushesNoBlocks) {
+  // The shield has no cell of its own; the board's first cell has two neighbours.
+  FillStandardBlocks(*world.CreateObject("Blocks")->AddComponent<BlockContainer>());
+  FillStandardSprites(*sprites);
+  blockManager->CreateBlocks(
+      1, {1001}, {{1, {EID::NORMAL, 3, EColor::RED, 0, 0}}, {100, {EID::NORMAL, 3, EColor::BLUE, 0, 0}}});
+  ASSERT_EQ(blockManager->Blocks().size(), 2u);
+  itemable->Item_Shield();
+  Seconds(0.4f);
+  shield->BigBallDamaged_Master(false);
+  EXPECT_FALSE(ShieldObject().ActiveSelf()) << "the shield takes the hit";
+  Frames(1, kFrame);
+  ASSERT_EQ(blockManager->Blocks().size(), 2u) << "the blocks next to the first cell stand";
+  for (GameBlock* block : blockManager->Blocks()) EXPECT_EQ(block->Property().HP, 3);
 }
 
 TEST_F(ShieldTest, TheClearTakesItAway) {
