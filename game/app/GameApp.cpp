@@ -26,6 +26,7 @@
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/boot/BootScenes.h"
 #include "game/scenes/boot/LoadManager.h"
+#include "game/services/LanguageManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 
@@ -86,7 +87,11 @@ void SetUpGameWorld(engine::World& world, int stage) {
   RegisterBootScenes(world.Scenes());
   // The player's progress outlives every scene.
   PlayerData::Create(world)->LoadData();
+  // The boot applies the player's language; a stage started by number
+  // skips the boot, so it is applied here.
+  LanguageManager* languages = LanguageManager::Create(world);
   if (stage > 0) {
+    languages->Init();
     // A stage asked for by number starts at once, without the boot.
     StageStatus::StageNumber = stage;
     world.Scenes().LoadSceneNow(kGameSceneName);

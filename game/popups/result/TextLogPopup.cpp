@@ -3,6 +3,8 @@
 #include "engine/lang/Localization.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/boot/LoadingPopup.h"
+#include "game/scenes/map/DynamicScrollList.h"
+#include "game/services/LanguageManager.h"
 
 namespace game {
 
@@ -42,6 +44,8 @@ void TextLogPopup::SetString(int num) {
     }
   }
   if (PopupManager* manager = Manager()) manager->GoldFix();
+  if (LanguageManager* languages = LanguageManager::GetInstance()) languages->Init();
+  if (DynamicScrollList* map = GetWorld().FindObjectOfType<DynamicScrollList>()) map->ResettingButton();
 }
 
 }  // namespace game

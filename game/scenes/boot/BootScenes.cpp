@@ -26,6 +26,7 @@
 #include "game/scenes/boot/LoadManager.h"
 #include "game/scenes/boot/LoadingPopup.h"
 #include "game/scenes/map/StageMap.h"
+#include "game/services/LanguagePopup.h"
 #include "game/stage/DataContainer.h"
 #include "game/stage/StageStatus.h"
 
@@ -139,6 +140,7 @@ PopupManager* PopupLayer(engine::World& world) {
   FillMapPopups(*list);
   // The boosters' "+" of the stage-info popup.
   list->Set(EPopup::Popup_ItemBuy, BuyItemTemplate());
+  list->Set(EPopup::Popup_Language, LanguagePopupTemplate());
   return layer->AddComponent<PopupManager>();
 }
 
