@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/lang/LanguageSwitch.h"
 #include "engine/lang/Localization.h"
 #include "engine/render/Graphic.h"
 #include "game/progress/PlayerData.h"
@@ -11,57 +12,32 @@
 #include "game/scenes/SceneRecords.h"
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/Toggle.h"
+#include "game/services/LanguageManager.h"
 
 namespace game {
 namespace {
 
 constexpr int kKorean = 9;
 
-struct LanguageRow {
-  const char* device;
-  int number;
-  const char* column;
-};
-
-const LanguageRow kLanguages[] = {
-    {"en", 1, "en"},
-    {"fr", 2, "fr"},
-    {"de", 3, "de"},
-    {"es", 4, "es"},
-    {"it", 5, "it"},
-    {"ru", 6, "ru"},
-    {"pt", 7, "pt"},
-    {"tr", 8, "tr"},
-    {"ko", 9, "ko"},
-    {"ja", 10, "ja"},
-    {"zh-Hans", 11, "zh-Hans"},
-    {"zh-Hant", 12, "zh-Hant"},
-    {"id", 13, "id"},
-    {"ms", 14, "ms"},
-    {"th", 15, "th"},
-};
-
 bool IsDeviceKorean(const std::string& code) { return code == "ko"; }
 
 }  // namespace
 
 int LanguageNumberOfDevice(const std::string& code) {
-  for (const LanguageRow& row : kLanguages) {
-    // The title maps every listed language but Malay from the device.
-    if (code == row.device) return row.number == 14 ? 0 : row.number;
-  }
-  return 0;
+  // The title maps the languages the game picks from a device; any other
+  // leaves the choice open.
+  const int n = LanguageManager::NumberOfDeviceLanguage(code);
+  return n == 1 && code != "en" ? 0 : n;
 }
 
-const char* LanguageCodeOf(int number) {
-  for (const LanguageRow& row : kLanguages)
-    if (row.number == number) return row.column;
-  return "en";
+std::string LanguageCodeOf(int number) {
+  std::string code = engine::LanguageSwitch::CodeOfName(LanguageManager::NameOf(number, true));
+  return code.empty() ? "en" : code;
 }
 
 void IntroController::ApplyLanguage() const {
   PlayerData* data = PlayerData::GetInstance();
-  const char* code = LanguageCodeOf(data ? data->NumLanguage() : 0);
+  const std::string code = LanguageCodeOf(data ? data->NumLanguage() : 0);
   if (engine::Localization::HasLanguage(code)) engine::Localization::SetLanguage(code);
   engine::Text::SetLanguageHint(code);
 }

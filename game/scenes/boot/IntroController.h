@@ -20,7 +20,7 @@ class Toggle;
 // 0 for a language outside the game's list. Korean is 9.
 int LanguageNumberOfDevice(const std::string& code);
 // The term-table column of a language number ("en" for 0 and unknown ones).
-const char* LanguageCodeOf(int number);
+std::string LanguageCodeOf(int number);
 
 // The title overlay of "MainScene": opens with the game's start (after the
 // Korean terms are accepted when they must be), and closes on Play.

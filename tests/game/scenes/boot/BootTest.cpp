@@ -217,8 +217,9 @@ TEST(TitleLanguage, DeviceLanguagesMapToTheGameNumbers) {
                  Case{"pt", 7}, Case{"tr", 8}, Case{"ja", 10}, Case{"zh-Hans", 11}, Case{"zh-Hant", 12},
                  Case{"id", 13}, Case{"th", 15}, Case{"ms", 0}, Case{"nl", 0}, Case{"", 0}})
     EXPECT_EQ(LanguageNumberOfDevice(c.device), c.number) << c.device;
-  EXPECT_STREQ(LanguageCodeOf(9), "ko");
-  EXPECT_STREQ(LanguageCodeOf(0), "en");
+  EXPECT_EQ(LanguageCodeOf(9), "ko");
+  EXPECT_EQ(LanguageCodeOf(11), "zh-Hans");
+  EXPECT_EQ(LanguageCodeOf(0), "en");
 }
 
 class TitleTest : public BootTest {
