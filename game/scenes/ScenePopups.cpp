@@ -1,6 +1,7 @@
 #include "game/scenes/ScenePopups.h"
 
 #include "engine/core/World.h"
+#include "game/economy/CoinWidgets.h"
 #include "game/popups/result/ResultPopups.h"
 #include "game/popups/result/StartOfStagePopups.h"
 #include "game/scenes/PopupList.h"
@@ -18,6 +19,7 @@ PopupManager* CreateGameScenePopups(engine::World& world) {
   FillResultPopups(*list);
   // A replay or the next stage is chosen again in the stage-info popup.
   FillMapPopups(*list);
+  coin_widgets::FillCoinPopups(*list);
   auto* manager = layer->AddComponent<PopupManager>();
   // The back key with nothing open pauses the stage.
   manager->BackKeyPop = list->Get(EPopup::Popup_GamePause);

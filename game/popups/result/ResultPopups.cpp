@@ -10,6 +10,8 @@
 #include "engine/lang/Localization.h"
 #include "engine/render/Graphic.h"
 #include "engine/ui/Button.h"
+#include "game/economy/CoinWidgets.h"
+#include "game/economy/UserGold.h"
 #include "game/popups/result/ClearPopups.h"
 #include "game/popups/result/FailPopups.h"
 #include "game/popups/result/ItemPopups.h"
@@ -189,6 +191,8 @@ engine::Template MissionClearTemplate() {
         popup->buttonListAnimator = buttonAnimator;
         buttons->AddComponent<TBClearPopSupport>()->clearPopup = popup;
         style::AddGrowIn(*panel);
+        // The player's coins under those of the stage (in both layouts).
+        popup->Gold = coin_widgets::AddCoinCounter(*panel, "Coins", {0, -172}, 250);
       }};
 }
 
@@ -212,6 +216,8 @@ engine::Template BuyToRemainMoveTemplate() {
                                                      style::ButtonStyle::Blue, {360, 100});
             Bind(video, popup, &BuyToRemainMovePopup::OnClickRewardContinue);
             popup->rewardContinueButton = &video->GetObject();
+            // What the player holds, under the price.
+            popup->Gold = coin_widgets::AddCoinCounter(*panel, "Coins", {0, -292}, 230);
             // Giving up: the fail popup follows.
             engine::Button* close =
                 style::AddButton(*panel, "Close", "", {260, 320}, style::ButtonStyle::Blue, {80, 80});
@@ -327,6 +333,7 @@ engine::Template BuyItemTemplate() {
             popup->_itemPayGold = buy->GetObject().Find("Text")->GetComponent<engine::Text>();
             style::AddImage(buy->GetObject(), "Coin", kCoin, {-95, 2}, {56, 56});
             Bind(buy, popup, &BuyItemPopup::BuyItem);
+            popup->Gold = coin_widgets::AddCoinCounter(*panel, "Coins", {0, -290}, 230);
             engine::Button* close =
                 style::AddButton(*panel, "Close", "", {250, 320}, style::ButtonStyle::Blue, {80, 80});
             close->GetObject().Find("Text")->GetComponent<engine::Text>()->SetText("X");

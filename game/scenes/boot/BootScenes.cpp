@@ -12,6 +12,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "game/economy/CoinWidgets.h"
 #include "game/popups/result/ResultPopups.h"
 #include "game/popups/result/StartOfStagePopups.h"
 #include "game/progress/PlayerData.h"
@@ -141,6 +142,7 @@ PopupManager* PopupLayer(engine::World& world) {
   // The boosters' "+" of the stage-info popup.
   list->Set(EPopup::Popup_ItemBuy, BuyItemTemplate());
   list->Set(EPopup::Popup_Language, LanguagePopupTemplate());
+  coin_widgets::FillCoinPopups(*list);
   return layer->AddComponent<PopupManager>();
 }
 
@@ -247,6 +249,8 @@ void BuildMainScene(engine::World& world) {
 
   // The lobby: the stage map.
   BuildStageMap(*canvas);
+  // Above it, the coins and the two daily link gifts.
+  coin_widgets::BuildCoinStrip(*canvas, popups);
 
   // The title overlay over it.
   Object* overlay = world.CreateObject("TitleOverlay", canvas);

@@ -1,0 +1,146 @@
+// Draws the lobby with its coin strip, the coin-gain popup in the middle of
+// its count and the item purchase popup with the player's coins under the
+// price, through the headless back end. The pictures are kept for a look
+// (paddlenova-coins-<name>.png in the temp folder).
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/lang/Localization.h"
+#include "engine/render/Graphic.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/util/Random.h"
+#include "engine/util/Resources.h"
+#include "game/economy/UserGold.h"
+#include "game/progress/PlayerData.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/PopupManager.h"
+#include "game/scenes/SceneRecords.h"
+#include "game/scenes/boot/BootScenes.h"
+#include "game/scenes/boot/LoadManager.h"
+#include "game/stage/StageManager.h"
+#include "game/stage/StageStatus.h"
+#include "tests/game/progress/ProgressFixture.h"
+
+namespace game {
+namespace {
+
+class CoinScreenshotTest : public progress_test::ProgressFixture {};
+
+struct Shot {
+  const char* name;
+  std::function<void(PopupManager&, PlayerData&)> open;
+  float seconds;  // shown this long before the picture is taken
+};
+
+TEST_F(CoinScreenshotTest, TheLobbyAndTheCoinPopupsDraw) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  engine::Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
+  engine::Localization::SetLanguage("en");
+  const Shot shots[] = {
+      {"lobby", [](PopupManager&, PlayerData&) {}, 0.5f},
+      {"gift",
+       [](PopupManager& p, PlayerData& d) {
+         d.SetGold(d.Gold() + 100);
+         p.GetCoin(100);
+       },
+       0.9f},
+      {"buyitem", [](PopupManager& p, PlayerData&) { p.OnClickBuyItem(1); }, 1.0f},
+  };
+  for (const Shot& shot : shots) {
+    engine::Random::Seed(3);
+    LoadingImageManager::CallLoadingPopup = false;
+    engine::ApplicationOptions options;
+    options.headless = true;
+    options.windowWidth = 450;
+    options.windowHeight = 800;
+    options.contentDir = PADDLENOVA_SOURCE_CONTENT_DIR;
+    engine::Application app(options);
+    ASSERT_TRUE(app.Open());
+    engine::World& world = app.GetWorld();
+    PlayerData* data = PlayerData::Create(world);
+    data->SetGold(1250);
+    data->SetPresentLevel(6);
+    world.Scenes().Register(kMainSceneName, BuildMainScene);
+    ASSERT_TRUE(world.Scenes().LoadSceneNow(kMainSceneName));
+    app.Frame(1.0f / 60, true);
+    // Past the title, straight to the map.
+    if (engine::Object* title = world.FindObject("TitleOverlay")) title->SetActive(false);
+    PopupManager* popups = PopupManager::GetInstance();
+    ASSERT_NE(popups, nullptr);
+    for (engine::Object* o : popups->Popups()) world.Destroy(o);
+    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+    shot.open(*popups, *data);
+    for (float t = 0; t < shot.seconds; t += 1.0f / 60) app.Frame(1.0f / 60, true);
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("paddlenova-coins-" + std::string(shot.name) + ".png"))
+            .string();
+    ASSERT_TRUE(app.Backend().SaveScreenshot(path)) << shot.name;
+    auto* counter = dynamic_cast<UserGold*>(popups->gold.get());
+    ASSERT_NE(counter, nullptr);
+    if (std::string(shot.name) == "gift") {
+      EXPECT_GT(counter->MyGold, 1250) << "counting up";
+      EXPECT_LE(counter->MyGold, 1350);
+    } else {
+      EXPECT_EQ(counter->UserGoldText->GetText(), "1250");
+    }
+  }
+  LoadingImageManager::CallLoadingPopup = false;
+}
+
+// The stage's popups with a price or a result show the coins the player has.
+TEST_F(CoinScreenshotTest, TheStagePopupsShowThePlayersCoins) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  engine::Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
+  engine::Localization::SetLanguage("en");
+  const int savedStage = StageStatus::StageNumber;
+  const char* const names[] = {"continue", "clear"};
+  for (const char* name : names) {
+    engine::Random::Seed(3);
+    StageStatus::StageNumber = 5;
+    LoadingImageManager::CallLoadingPopup = false;
+    engine::ApplicationOptions options;
+    options.headless = true;
+    options.windowWidth = 450;
+    options.windowHeight = 800;
+    options.contentDir = PADDLENOVA_SOURCE_CONTENT_DIR;
+    engine::Application app(options);
+    ASSERT_TRUE(app.Open());
+    engine::World& world = app.GetWorld();
+    PlayerData::Create(world)->SetGold(730);
+    RegisterGameScene(world.Scenes());
+    ASSERT_TRUE(world.Scenes().LoadSceneNow(kGameSceneName));
+    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+    PopupManager* popups = PopupManager::GetInstance();
+    StageManager* stage = StageManager::GetInstance();
+    ASSERT_TRUE(popups && stage);
+    for (engine::Object* o : popups->Popups()) world.Destroy(o);
+    app.Frame(1.0f / 60, true);
+    stage->SetScore(stage->Star2_Score());
+    stage->SetGold(24);
+    if (std::string(name) == "continue")
+      popups->OnBuyToRemainMove();
+    else
+      popups->OnMissionClear(stage->GetStarCount(), 24);
+    for (int i = 0; i < 90; ++i) app.Frame(1.0f / 60, true);
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("paddlenova-coins-" + std::string(name) + ".png"))
+            .string();
+    ASSERT_TRUE(app.Backend().SaveScreenshot(path)) << name;
+    bool shown = false;
+    for (const auto& g : popups->Golds())
+      if (auto* counter = dynamic_cast<UserGold*>(g.get()))
+        shown = shown || counter->UserGoldText->GetText() == "730";
+    EXPECT_TRUE(shown) << name;
+  }
+  StageStatus::StageNumber = savedStage;
+  LoadingImageManager::CallLoadingPopup = false;
+}
+
+}  // namespace
+}  // namespace game
