@@ -25,6 +25,16 @@ Tables& State() {
 
 }  // namespace
 
+// The packaged table is read the first time anything asks about terms or
+// languages, so a language chosen before the first label draws still counts.
+static void EnsureLoaded() {
+  Tables& s = State();
+  if (s.loaded || s.triedDefault || Resources::ContentDir().empty()) return;
+  s.triedDefault = true;
+  std::string error;
+  if (!Localization::LoadDefault(&error)) LogWarning(error);
+}
+
 bool Localization::LoadFromText(const std::string& text, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
@@ -80,9 +90,13 @@ void Localization::Clear() {
 }
 
 bool Localization::IsLoaded() { return State().loaded; }
-const std::vector<std::string>& Localization::Languages() { return State().languages; }
+const std::vector<std::string>& Localization::Languages() {
+  EnsureLoaded();
+  return State().languages;
+}
 
 bool Localization::HasLanguage(const std::string& code) {
+  EnsureLoaded();
   for (const auto& l : State().languages)
     if (l == code) return true;
   return false;
@@ -104,16 +118,15 @@ bool Localization::SetLanguage(const std::string& code) {
 
 unsigned long long Localization::Revision() { return State().revision; }
 
-bool Localization::HasTerm(const std::string& term) { return State().terms.count(term) > 0; }
+bool Localization::HasTerm(const std::string& term) {
+  EnsureLoaded();
+  return State().terms.count(term) > 0;
+}
 
 std::string Localization::GetTerm(const std::string& term) { return GetTerm(term, State().current); }
 
 std::string Localization::GetTerm(const std::string& term, const std::string& language) {
-  if (!State().loaded && !State().triedDefault && !Resources::ContentDir().empty()) {
-    State().triedDefault = true;
-    std::string error;
-    if (!LoadDefault(&error)) LogWarning(error);
-  }
+  EnsureLoaded();
   const Tables& s = State();
   auto row = s.terms.find(term);
   if (row == s.terms.end()) {

@@ -19,6 +19,7 @@
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/PopupSetting.h"
+#include "game/scenes/Toggle.h"
 #include "game/scenes/boot/IntroController.h"
 #include "game/scenes/map/DynamicScrollList.h"
 #include "game/scenes/map/StageButton.h"
@@ -123,6 +124,12 @@ engine::Object* AutoPlayer::ChoiceOn(engine::Object& popup) {
     return next && next->ActiveInHierarchy() ? next : popup.FindDescendant("Map");
   }
   if (popup.GetComponent<MissionFailPopup>()) return popup.FindDescendant("Replay");
+  if (auto* terms = popup.GetComponent<PrivacyPolicyPopup>()) {
+    // Every box ticked, one press at a time, then Agree.
+    for (const auto& box : terms->_toggleList)
+      if (box && !box->IsOn()) return &box->GetObject();
+    return popup.FindDescendant("Agree");
+  }
   if (popup.GetComponent<BuyToRemainMovePopup>()) {
     engine::Object* coins = popup.FindDescendant("GoldContinue");
     PlayerData* data = PlayerData::GetInstance();

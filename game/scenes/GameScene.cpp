@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/lang/Localization.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/SceneManager.h"
@@ -13,9 +14,9 @@
 #include "game/play/PlayTemplates.h"
 #include "game/play/UseItemButton.h"
 #include "game/scenes/GameSceneFlow.h"
+#include "game/scenes/HudWidgets.h"
 #include "game/scenes/NotchHighlight.h"
 #include "game/scenes/SafeAreaController.h"
-#include "game/scenes/HudWidgets.h"
 #include "game/scenes/ScenePopups.h"
 #include "game/stage/BlockContainer.h"
 #include "game/stage/BlockManager.h"
@@ -74,7 +75,9 @@ void BuildHeader(World& world, Object* canvas, StageManager& stage, BlockManager
   header->SetAnchors(top);
   Picture(world, header, "Background", "art/header_background.svg", {0, 0}, {750, kHeaderHeight});
 
-  Label(world, header, "StageCaption", "STAGE", {-300, 62}, {110, 24}, 20, true, Color::Hex(0x9fb4ff));
+  engine::Text* caption =
+      Label(world, header, "StageCaption", "", {-300, 62}, {110, 24}, 20, true, Color::Hex(0x9fb4ff));
+  caption->GetObject().AddComponent<engine::LocalizedText>()->SetTerm("Hud_Stage");
   stage.SetStageText(Label(world, header, "StageNumber", "", {-300, 26}, {110, 44}, 40, true));
 
   std::vector<Object*> lives;

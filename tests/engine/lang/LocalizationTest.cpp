@@ -100,15 +100,32 @@ TEST_F(LocalizationTest, LabelsRedrawWhenTheLanguageChanges) {
   EXPECT_EQ(text->GetText(), "12 / 20") << "plain text is not a term";
 }
 
-TEST(LocalizationPackage, ThePackagedTableLoadsAndHasEnglishForItsTermsAndKoreanForTheTerms) {
+TEST(LocalizationPackage, ThePackagedTableHasEveryTermInEveryLanguage) {
   Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
   std::string error;
   ASSERT_TRUE(Localization::LoadDefault(&error)) << error;
-  for (const char* term :
-       {"Mission_0", "Tutorial_Game_0", "Tutorial_Item_N_19", "Tutorial_I_2", "NotConnectNetwork"})
-    EXPECT_NE(Localization::GetTerm(term, "en"), term);
+  ASSERT_EQ(Localization::Languages().size(), 15u);
+  std::string log;
+  Log::SetCapture(&log);
+  for (const char* term : {"Mission_0", "Tutorial_Game_0", "Tutorial_Item_N_19", "Tutorial_I_2",
+                           "NotConnectNetwork", "Result_Next"})
+    for (const std::string& language : Localization::Languages())
+      EXPECT_NE(Localization::GetTerm(term, language), term) << term << " " << language;
   for (const char* term : {"Terms_Title", "Terms_Text", "Button_Agree"})
     EXPECT_NE(Localization::GetTerm(term, "ko"), Localization::GetTerm(term, "en")) << term;
+  Log::SetCapture(nullptr);
+  Localization::Clear();
+  Resources::SetContentDir("");
+}
+
+TEST(LocalizationPackage, ALanguageChosenBeforeAnyLabelDrawsIsKept) {
+  // Nothing has read the table yet when a stage started by number applies
+  // the stored language.
+  Localization::Clear();
+  Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
+  EXPECT_TRUE(Localization::SetLanguage("fr"));
+  EXPECT_EQ(Localization::CurrentLanguage(), "fr");
+  EXPECT_NE(Localization::GetTerm("Result_Next"), Localization::GetTerm("Result_Next", "en"));
   Localization::Clear();
   Resources::SetContentDir("");
 }

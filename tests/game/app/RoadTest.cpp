@@ -142,6 +142,23 @@ TEST_F(RoadTest, FromTheTitleThroughTheMapToAClearAndTheNextStage) {
   EXPECT_EQ(map->NextStageButton()->_getStageNum(), 2);
 }
 
+TEST_F(RoadTest, OnAKoreanDeviceThePlayerAcceptsTheTermsAndGoesOnToTheMap) {
+  const char* saved = getenv("LC_ALL");
+  std::string before = saved ? saved : "";
+  setenv("LC_ALL", "ko_KR.UTF-8", 1);
+  SetUpGameWorld(World(), 0);
+  AutoPlayer::Create(World());
+  const bool reached = RunUntil(TopIs<StageInfoPop>, 30);
+  if (saved)
+    setenv("LC_ALL", before.c_str(), 1);
+  else
+    unsetenv("LC_ALL");
+  ASSERT_TRUE(reached) << "the terms popup held the player";
+  PlayerData* data = PlayerData::GetInstance();
+  EXPECT_TRUE(data->IsTermsOfUse_KR());
+  EXPECT_EQ(data->NumLanguage(), 9);
+}
+
 TEST_F(RoadTest, WithEveryStageClearedThePlayerPicksTheLastOneAgain) {
   SetUpGameWorld(World(), 0);
   PlayerData::GetInstance()->SetPresentLevel(StageStatus::TotalStage);
