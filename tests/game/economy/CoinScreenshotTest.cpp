@@ -26,6 +26,7 @@
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 #include "tests/game/progress/ProgressFixture.h"
+#include "tests/support/HeadlessPhone.h"
 
 namespace game {
 namespace {
@@ -55,12 +56,7 @@ TEST_F(CoinScreenshotTest, TheLobbyAndTheCoinPopupsDraw) {
   for (const Shot& shot : shots) {
     engine::Random::Seed(3);
     LoadingImageManager::CallLoadingPopup = false;
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.windowWidth = 450;
-    options.windowHeight = 800;
-    options.contentDir = PADDLENOVA_SOURCE_CONTENT_DIR;
-    engine::Application app(options);
+    engine::Application app(test_support::HeadlessPhone());
     ASSERT_TRUE(app.Open());
     engine::World& world = app.GetWorld();
     PlayerData* data = PlayerData::Create(world);
@@ -104,12 +100,7 @@ TEST_F(CoinScreenshotTest, TheStagePopupsShowThePlayersCoins) {
     engine::Random::Seed(3);
     StageStatus::StageNumber = 5;
     LoadingImageManager::CallLoadingPopup = false;
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.windowWidth = 450;
-    options.windowHeight = 800;
-    options.contentDir = PADDLENOVA_SOURCE_CONTENT_DIR;
-    engine::Application app(options);
+    engine::Application app(test_support::HeadlessPhone());
     ASSERT_TRUE(app.Open());
     engine::World& world = app.GetWorld();
     PlayerData::Create(world)->SetGold(730);

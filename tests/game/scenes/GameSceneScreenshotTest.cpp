@@ -20,6 +20,7 @@
 #include "game/stage/BlockManager.h"
 #include "game/stage/GameBlock.h"
 #include "game/stage/StageStatus.h"
+#include "tests/support/HeadlessPhone.h"
 
 namespace game {
 namespace {
@@ -59,12 +60,7 @@ TEST(GameSceneScreenshotTest, BoardPaddleAndBallAreDrawnWhereTheLayoutPutsThem) 
   engine::Random::Seed(3);
   StageStatus::StageNumber = 1;
 
-  engine::ApplicationOptions options;
-  options.headless = true;
-  options.windowWidth = 450;
-  options.windowHeight = 800;
-  options.contentDir = PADDLENOVA_SOURCE_CONTENT_DIR;
-  engine::Application app(options);
+  engine::Application app(test_support::HeadlessPhone());
   ASSERT_TRUE(app.Open());
   engine::World& world = app.GetWorld();
   RegisterGameScene(world.Scenes());
