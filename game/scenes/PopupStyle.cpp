@@ -10,6 +10,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/ui/Button.h"
 #include "game/scenes/AnimationBehaviours.h"
+#include "game/scenes/PopupSetting.h"
 
 namespace game::popup_style {
 
@@ -96,6 +97,19 @@ engine::Button* AddButton(engine::Object& parent, const std::string& name, const
   o->AddComponent<engine::Image>()->SetPicture(style == ButtonStyle::Green ? kButtonGreen : kButtonBlue);
   AddLabel(*o, "Text", term, {0, 4}, {size.x - 30, size.y - 20}, kBodySize);
   return o->AddComponent<engine::Button>();
+}
+
+engine::Button* AddCloseButton(engine::Object& panel, engine::Vec2 position, PopupSetting& popup) {
+  engine::Button* close = AddButton(panel, "Close", "", position, ButtonStyle::Blue, {80, 80});
+  if (auto* text = close->GetObject().GetComponentInChildren<engine::LocalizedText>())
+    text->SetPlainText("X");
+  engine::Ref<PopupSetting> self(&popup);
+  close->AddOnClick([self] {
+    if (!self) return;
+    self->OnButtonClick();
+    self->OffPopupSetting();
+  });
+  return close;
 }
 
 engine::Animator* AddGrowIn(engine::Object& panel) {

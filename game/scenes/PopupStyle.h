@@ -16,6 +16,8 @@ class World;
 
 namespace game {
 
+class PopupSetting;
+
 // The one look of every popup: a dark backdrop, a rounded panel with a
 // ribbon title, pill buttons and white outlined text. Positions are canvas
 // units from the popup's centre.
@@ -62,6 +64,8 @@ engine::Image* AddImage(engine::Object& parent, const std::string& name, const s
 engine::Button* AddButton(engine::Object& parent, const std::string& name, const std::string& term,
                           engine::Vec2 position, ButtonStyle style = ButtonStyle::Blue,
                           engine::Vec2 size = {240, 90});
+// The small "X" at a panel's corner: the click sound, then the popup's close.
+engine::Button* AddCloseButton(engine::Object& panel, engine::Vec2 position, PopupSetting& popup);
 
 // Opening ("Open": the panel grows in and the popup fades in) and closing
 // (trigger "Off": it shrinks and fades out, then the popup is destroyed).

@@ -120,15 +120,7 @@ engine::Template LanguagePopupTemplate() {
               });
               popup->_language.emplace_back(toggle);
             }
-            engine::Button* close =
-                style::AddButton(*panel, "Close", "", {290, 460}, style::ButtonStyle::Blue, {80, 80});
-            if (auto* text = close->GetObject().GetComponentInChildren<engine::LocalizedText>())
-              text->SetPlainText("X");
-            close->AddOnClick([self] {
-              if (!self) return;
-              self->OnButtonClick();
-              self->OffPopupSetting();
-            });
+            style::AddCloseButton(*panel, {290, 460}, *popup);
             popup->animator = style::AddOpenCloseAnimation(root);
           }};
 }

@@ -165,15 +165,7 @@ engine::Template StageInfoTemplate() {
               self->OnButtonClick();
               self->GameStart();
             });
-            engine::Button* close =
-                style::AddButton(*panel, "Close", "", {280, 400}, style::ButtonStyle::Blue, {80, 80});
-            if (auto* text = close->GetObject().GetComponentInChildren<engine::LocalizedText>())
-              text->SetPlainText("X");
-            close->AddOnClick([self] {
-              if (!self) return;
-              self->OnButtonClick();
-              self->OffPopupSetting();
-            });
+            style::AddCloseButton(*panel, {280, 400}, *popup);
             popup->animator = engine::Ref<engine::Animator>(style::AddOpenCloseAnimation(root));
           }};
 }
