@@ -37,13 +37,6 @@ Object* Child(Object& parent, const std::string& name, Vec2 position, Vec2 size)
   return o;
 }
 
-engine::Image* Solid(Object& parent, const std::string& name, Vec2 position, Vec2 size, Color color) {
-  auto* image = Child(parent, name, position, size)->AddComponent<engine::Image>();
-  image->SetColor(color);
-  image->SetRaycastTarget(false);
-  return image;
-}
-
 // The badge of a waiting gift: a coin that bobs to draw the eye.
 Object* Badge(Object& button) {
   engine::Image* coin = style::AddImage(button, "Badge", kCoin, {34, 34}, {44, 44});
@@ -204,10 +197,7 @@ CoinStrip BuildCoinStrip(Object& canvas, PopupManager* manager) {
   Object* holder = manager ? &manager->GetObject() : nullptr;
   // The video channel: a play mark on a red screen.
   Object* video = RoundButton(*strip, "VideoChannel", {200, -4}, Color::White());
-  Solid(*video, "Screen", {0, 0}, {50, 36}, Color::Hex(0xe23b3b));
-  engine::Text* mark = style::AddLabel(*video, "Play", "", {3, 1}, {40, 34}, 26, Color::White());
-  mark->SetOutline(0, Color::White());
-  mark->SetText("\xE2\x96\xB6");
+  style::AddImage(*video, "Icon", "art/ui/map/icon_video.svg", {0, 0}, {58, 58})->SetRaycastTarget(false);
   auto* videoGift = strip->GetWorld().CreateObject("Gift", video)->AddComponent<FaceBookCoin>();
   videoGift->PopupManager = holder;
   videoGift->CoinImage = Badge(*video);
@@ -220,13 +210,7 @@ CoinStrip BuildCoinStrip(Object& canvas, PopupManager* manager) {
 
   // More games: four tiles of a game shelf.
   Object* more = RoundButton(*strip, "MoreGames", {315, -4}, Color::Hex(0x8dff9a));
-  const Color tiles[] = {Color::Hex(0xffd26a), Color::Hex(0xff8fb1), Color::Hex(0x8fd3ff),
-                         Color::Hex(0xffffff)};
-  for (int i = 0; i < 4; ++i) {
-    float x = i % 2 == 0 ? -12.0f : 12.0f;
-    float y = i < 2 ? 12.0f : -12.0f;
-    Solid(*more, "Tile_" + std::to_string(i), {x, y}, {20, 20}, tiles[i]);
-  }
+  style::AddImage(*more, "Icon", "art/ui/map/icon_more_games.svg", {0, 0}, {54, 54})->SetRaycastTarget(false);
   auto* moreGift = strip->GetWorld().CreateObject("Gift", more)->AddComponent<MoreGameCoin>();
   moreGift->PopupManager = holder;
   moreGift->CoinImage = Badge(*more);

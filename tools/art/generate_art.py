@@ -659,10 +659,29 @@ def banner_to_be_continued():
         s += circle(470 + i * 28, 122 - 8 * math.sin(i * 0.9), 3.2, '#9aa0e0', ' opacity="%s"' % f(0.9 - i * 0.1))
     return doc(680, 150, defs, s, 'map frame: to be continued (caption drawn by the game)')
 
+def icon_video():
+    defs = lin('screen', [(0, '#ff6b6b'), (100, '#c81e36')])
+    s = rect(6, 13, 52, 40, 10, '#000000', ' opacity="0.3"')
+    s += rect(6, 10, 52, 40, 10, 'url(#screen)', ' stroke="#7a0f1f" stroke-width="2"')
+    s += rect(11, 13, 42, 9, 4.5, '#ffffff', ' opacity="0.25"')
+    s += poly([(27, 20), (27, 40), (43, 30)], '#ffffff')
+    return doc(64, 64, defs, s, 'map strip: video channel')
+
+def icon_more_games():
+    tiles = [('#ffd26a', 8, 8), ('#ff8fb1', 34, 8), ('#8fd3ff', 8, 34), ('#a6f27a', 34, 34)]
+    s = ''
+    for c, x, y in tiles:
+        s += rect(x, y + 2, 22, 22, 6, '#000000', ' opacity="0.3"')
+        s += rect(x, y, 22, 22, 6, c, ' stroke="%s" stroke-width="1.5"' % dark(c, 0.45))
+        s += rect(x + 3, y + 3, 16, 6, 3, '#ffffff', ' opacity="0.45"')
+    return doc(64, 64, '', s, 'map strip: more games')
+
 def map_frames():
     write('ui/map/frame_more_games.svg', banner_more_games())
     write('ui/map/frame_package.svg', banner_package())
     write('ui/map/frame_to_be_continued.svg', banner_to_be_continued())
+    write('ui/map/icon_video.svg', icon_video())
+    write('ui/map/icon_more_games.svg', icon_more_games())
 
 # ---------------------------------------------------------------- play pieces: shared helpers
 
