@@ -24,8 +24,11 @@
 #include "game/scenes/map/DynamicScrollList.h"
 #include "game/scenes/map/StageButton.h"
 #include "game/scenes/map/StageInfoPop.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/stage/GameBlock.h"
 #include "game/stage/StageManager.h"
+#include "platform/ads/AdScreen.h"
+#include "platform/ads/AdUnit.h"
 
 namespace game {
 namespace {
@@ -134,7 +137,20 @@ engine::Object* AutoPlayer::ChoiceOn(engine::Object& popup) {
     engine::Object* coins = popup.FindDescendant("GoldContinue");
     PlayerData* data = PlayerData::GetInstance();
     bool affordable = data && data->Gold() >= BuyToRemainMovePopup::kContinuePrice;
-    return coins && coins->ActiveInHierarchy() && affordable ? coins : popup.FindDescendant("Close");
+    if (coins && coins->ActiveInHierarchy() && affordable) return coins;
+    // Without the coins, the video continue while it is on offer.
+    engine::Object* video = popup.FindDescendant("VideoContinue");
+    AdsManager* ads = AdsManager::GetInstance();
+    if (video && video->ActiveInHierarchy() && ads && ads->IsNewVideoLoaded(ERewardType::CONTINUE))
+      return video;
+    return popup.FindDescendant("Close");
+  }
+  if (platform::ads::FullScreenAd* ad = platform::ads::AdScreen::InFront(); ad && ad->View() == &popup) {
+    // An interstitial is closed as soon as it lets; a video is watched to
+    // its end first.
+    auto* video = dynamic_cast<platform::ads::RewardedVideo*>(ad);
+    engine::Object* close = ad->CloseButton();
+    return close && (!video || video->Earned()) ? close : nullptr;
   }
   return nullptr;
 }
@@ -148,6 +164,16 @@ void AutoPlayer::Tap(engine::Object& target) {
 bool AutoPlayer::AnswerPopup() {
   PopupManager* popups = PopupManager::GetInstance();
   engine::Object* top = popups ? popups->TopPopup() : nullptr;
+  // An advertisement in front holds everything else until it is closed.
+  platform::ads::FullScreenAd* ad = platform::ads::AdScreen::InFront();
+  if (ad && ad->View()) {
+    top = ad->View();
+    if (!ChoiceOn(*top)) {
+      if (pressed_) Release(last_);
+      menuWait_ = 0;
+      return true;
+    }
+  }
   if (!top || !ChoiceOn(*top)) return false;
   if (pressed_) Release(last_);
   // Looked at a moment, then pressed; a press that lands while the buttons

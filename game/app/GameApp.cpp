@@ -27,6 +27,7 @@
 #include "game/scenes/boot/BootScenes.h"
 #include "game/scenes/boot/LoadManager.h"
 #include "game/services/LanguageManager.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 
@@ -90,8 +91,11 @@ void SetUpGameWorld(engine::World& world, int stage) {
   // The boot applies the player's language; a stage started by number
   // skips the boot, so it is applied here.
   LanguageManager* languages = LanguageManager::Create(world);
+  // Advertisements for the whole run; the boot starts them.
+  AdsManager* ads = AdsManager::Create(world);
   if (stage > 0) {
     languages->Init();
+    ads->InitAds();
     // A stage asked for by number starts at once, without the boot.
     StageStatus::StageNumber = stage;
     world.Scenes().LoadSceneNow(kGameSceneName);

@@ -8,6 +8,7 @@
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/PopupStyle.h"
 #include "game/scenes/map/StageMap.h"
+#include "game/services/ads/NotRewardedAdsPopup.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ PopupManager* CreateGameScenePopups(engine::World& world) {
   // A replay or the next stage is chosen again in the stage-info popup.
   FillMapPopups(*list);
   coin_widgets::FillCoinPopups(*list);
+  list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
   auto* manager = layer->AddComponent<PopupManager>();
   // The back key with nothing open pauses the stage.
   manager->BackKeyPop = list->Get(EPopup::Popup_GamePause);

@@ -12,6 +12,7 @@
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SoundManager.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 
@@ -163,7 +164,10 @@ void MissionClearPopup::OnClickGoMain() {
   if (manager && Gold) manager->GoldRemove(Gold.get());
   if (!TakeButton()) return;
   if (OpenRateUs(0)) return;
-  // No advertising in this build: no banner to hide, no interstitial.
+  if (AdsManager* ads = AdsManager::GetInstance()) {
+    ads->HideBanner();
+    ads->ShowInterstitialAds(ads->_adMobStageInterstitial);
+  }
   if (manager) manager->CallLoadingTutorialPop("MainScene", 0);
 }
 

@@ -10,6 +10,8 @@
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SoundManager.h"
+#include "game/services/ads/AdsManager.h"
+#include "game/services/ads/RewardAdsButton.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 
@@ -69,8 +71,8 @@ void BuyToRemainMovePopup::OnClickGoldContinueStage() {
 }
 
 void BuyToRemainMovePopup::OnClickRewardContinue() {
-  engine::Log::Once(engine::LogLevel::Info, "ads.continue",
-                    "no advertising service: the video continue is skipped");
+  if (closing_ || !rewardContinueButton) return;
+  if (auto* button = rewardContinueButton->GetComponent<RewardAdsButton>()) button->ShowAds();
 }
 
 void BuyToRemainMovePopup::OnClickShopButton() {
@@ -147,7 +149,10 @@ bool MissionFailPopup::TakeButton() {
 
 void MissionFailPopup::OnClickGoMain() {
   if (!TakeButton()) return;
-  // No advertising in this build: straight to the scene change.
+  if (AdsManager* ads = AdsManager::GetInstance()) {
+    ads->HideBanner();
+    ads->ShowInterstitialAds(ads->_adMobStageInterstitial);
+  }
   if (PopupManager* manager = Manager()) manager->CallLoadingTutorialPop("MainScene", 0);
   OnButtonClick();
 }

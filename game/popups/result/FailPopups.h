@@ -35,8 +35,8 @@ class BuyToRemainMovePopup : public PopupSetting, public engine::AnimationEventR
   void OffPopupSetting() override;
   void OnAnimationEvent(const std::string& name) override;
   void OnClickGoldContinueStage();
-  // The video continue: asks the advertising service, which this build
-  // does not have; the offer then stays as it is.
+  // The video continue: the rewarded-ad button of `rewardContinueButton`;
+  // a video watched to the end closes the offer as bought (see Update).
   void OnClickRewardContinue();
   void OnClickShopButton();
   void ContinueCheck();

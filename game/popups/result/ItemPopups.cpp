@@ -7,6 +7,7 @@
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SoundManager.h"
+#include "game/services/ads/RewardAdsButton.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/StageManager.h"
 
@@ -26,6 +27,7 @@ void BuyItemPopup::Start() {
 void BuyItemPopup::OnPopupSetting() {
   closing_ = false;
   UsualOpen(Gold.get());
+  if (rewardAdsButton) rewardAdsButton->SetActiveMode(true);
   if (StageManager* stage = StageManager::GetInstance()) stage->SetMoveAble(false);
 }
 

@@ -17,6 +17,7 @@ class Text;
 namespace game {
 
 class CoinCounter;
+class RewardAdsButton;
 
 // Buys three of a use-item (0 big ball, 1 fire ball, 2 lightning ball,
 // 3 missile) or a booster (4 life, 5 long bar, 6 three balls) with coins.
@@ -26,6 +27,8 @@ class BuyItemPopup : public PopupSetting {
   static constexpr int kAmount = 3;
   // Coins for three: the attack items by strength, the life dearest.
   static constexpr std::array<int, kItemCount> kDefaultPrices = {300, 400, 400, 500, 600, 300, 500};
+  // What the popup's video pays.
+  static constexpr int kAdsRewardCoin = 100;
 
   std::vector<engine::Ref<engine::Object>> _itemList;
   std::vector<engine::Ref<engine::Object>> _itemShadow;
@@ -34,6 +37,7 @@ class BuyItemPopup : public PopupSetting {
   engine::Ref<engine::LocalizedText> _itemInfomation;
   engine::Ref<engine::Text> _itemPayGold;
   engine::Ref<CoinCounter> Gold;
+  engine::Ref<RewardAdsButton> rewardAdsButton;
 
   int ItemValues() const { return _itemValues; }
 

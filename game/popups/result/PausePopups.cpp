@@ -7,6 +7,7 @@
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/Toggle.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/stage/StageManager.h"
 
 namespace game {
@@ -85,11 +86,16 @@ void GamePausePopup::ChangeToggle(Toggle* toggle) {
 }
 
 void GamePausePopup::OnClickGoMain() {
-  // No advertising in this build: no banner, no interstitial.
+  if (AdsManager* ads = AdsManager::GetInstance()) {
+    ads->HideBanner();
+    ads->ShowInterstitialAds(ads->_adMobStageInterstitial);
+  }
   if (PopupManager* manager = Manager()) manager->CallLoadingTutorialPop("MainScene", 0);
 }
 
 void GamePausePopup::OnClickRePlay() {
+  // Every second replay brings the play-again interstitial.
+  if (AdsManager* ads = AdsManager::GetInstance()) ads->ShowContinueStage();
   if (!StageManager::GetInstance()) return;
   if (PopupManager* manager = Manager()) manager->CallLoadingTutorialPop("GameScene", 0);
 }

@@ -7,6 +7,7 @@
 #include "engine/util/Log.h"
 #include "game/scenes/SceneRecords.h"
 #include "game/scenes/SoundManager.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/stage/StageManager.h"
 
 namespace game {
@@ -63,7 +64,7 @@ void PopupLoadingTutorial::FadeOut(float, int ImageNum) {
       sound->PlayBGM(1);
       sound->PauseBGM();
     }
-    // Banner advertisements come with the advertising layer.
+    if (AdsManager* ads = AdsManager::GetInstance()) ads->ShowBanner();
     Fire("ImageOut");
   }
   StartSequence(Uncover());

@@ -19,6 +19,7 @@
 #include "game/scenes/PopupList.h"
 #include "game/scenes/PopupStyle.h"
 #include "game/scenes/Toggle.h"
+#include "game/services/ads/RewardAdsButton.h"
 #include "game/stage/StageClearAnimEnd.h"
 
 namespace game {
@@ -214,7 +215,9 @@ engine::Template BuyToRemainMoveTemplate() {
             popup->goldContinueButton = &coins->GetObject();
             engine::Button* video = style::AddButton(*panel, "VideoContinue", "Continue_Video", {0, -200},
                                                      style::ButtonStyle::Blue, {360, 100});
-            Bind(video, popup, &BuyToRemainMovePopup::OnClickRewardContinue);
+            // Its own press asks for the video; watched to the end, the
+            // offer closes as bought.
+            video->GetObject().AddComponent<RewardAdsButton>()->RewardType = ERewardType::CONTINUE;
             popup->rewardContinueButton = &video->GetObject();
             // What the player holds, under the price.
             popup->Gold = coin_widgets::AddCoinCounter(*panel, "Coins", {0, -292}, 230);
@@ -319,7 +322,7 @@ engine::Template BuyItemTemplate() {
             style::FillScreen(root);
             style::AddBackdrop(root);
             auto* popup = root.AddComponent<BuyItemPopup>();
-            engine::Object* panel = style::AddPanel(root, {600, 700}, {0, 40});
+            engine::Object* panel = style::AddPanel(root, {600, 860}, {0, 0});
             style::AddTitle(*panel, "Buy_Title");
             ItemPictures(*panel, BuyItemPopup::kItemCount, popup->_itemList, popup->_itemShadow);
             popup->_itemName =
@@ -334,8 +337,17 @@ engine::Template BuyItemTemplate() {
             style::AddImage(buy->GetObject(), "Coin", kCoin, {-95, 2}, {56, 56});
             Bind(buy, popup, &BuyItemPopup::BuyItem);
             popup->Gold = coin_widgets::AddCoinCounter(*panel, "Coins", {0, -290}, 230);
+            // Coins for a video, switched on by the popup's set-up.
+            engine::Button* video = style::AddButton(*panel, "AdsCoins", "Ads_FreeCoins", {30, -375},
+                                                     style::ButtonStyle::Blue, {320, 90});
+            engine::Image* videoCoin = style::AddImage(*panel, "AdsCoinsIcon", kCoin, {-160, -373}, {56, 56});
+            auto* reward = video->GetObject().AddComponent<RewardAdsButton>();
+            reward->RewardType = ERewardType::SHOP;
+            reward->RewardCoin = BuyItemPopup::kAdsRewardCoin;
+            reward->RewardImageObj.emplace_back(&videoCoin->GetObject());
+            popup->rewardAdsButton = reward;
             engine::Button* close =
-                style::AddButton(*panel, "Close", "", {250, 320}, style::ButtonStyle::Blue, {80, 80});
+                style::AddButton(*panel, "Close", "", {250, 400}, style::ButtonStyle::Blue, {80, 80});
             close->GetObject().Find("Text")->GetComponent<engine::Text>()->SetText("X");
             Bind(close, popup, &BuyItemPopup::OffPopupSetting);
             style::AddGrowIn(*panel);

@@ -28,6 +28,7 @@
 #include "game/scenes/boot/LoadingPopup.h"
 #include "game/scenes/map/StageMap.h"
 #include "game/services/LanguagePopup.h"
+#include "game/services/ads/NotRewardedAdsPopup.h"
 #include "game/stage/DataContainer.h"
 #include "game/stage/StageStatus.h"
 
@@ -143,6 +144,7 @@ PopupManager* PopupLayer(engine::World& world) {
   list->Set(EPopup::Popup_ItemBuy, BuyItemTemplate());
   list->Set(EPopup::Popup_Language, LanguagePopupTemplate());
   coin_widgets::FillCoinPopups(*list);
+  list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
   return layer->AddComponent<PopupManager>();
 }
 

@@ -14,6 +14,7 @@
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SceneRecords.h"
 #include "game/scenes/boot/LoadManager.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/stage/BoosterManager.h"
 #include "game/stage/DataContainer.h"
 #include "game/stage/Enums.h"
@@ -153,14 +154,21 @@ void StageInfoPop::GameStart() {
   // Compared before it is overwritten: the next stage and a replay are
   // told apart by the stage just played.
   const bool nextStage = selectStageNumber == StageStatus::StageNumber + 1;
+  // Inside the game scene the interstitials count here, while the stage
+  // number still names the stage just played.
+  if (SceneStates::NowSceneName == kGameSceneName) {
+    if (AdsManager* ads = AdsManager::GetInstance()) {
+      ads->HideBanner();
+      if (nextStage)
+        ads->ShowClearStage();
+      else
+        ads->ShowContinueStage();
+    }
+  }
   StageStatus::StageNumber = selectStageNumber;
   BoosterManager::isUseBoosterLife = isUseBoosterLife;
   BoosterManager::isUseBoosterLong = isUseBoosterLong;
   BoosterManager::isUseBoosterThree_Ball = isUseBoosterThree;
-  // Inside the game scene the clear-stage or the continue-stage
-  // interstitial shows here once the advertising layer is in the build.
-  if (SceneStates::NowSceneName == kGameSceneName)
-    engine::LogDebug("stage info: ", nextStage ? "next stage" : "replay", " from the game scene");
   PopupManager* manager = popupManager ? popupManager.get() : Manager();
   if (manager)
     manager->CallLoadingTutorialPop(kGameSceneName, 0);

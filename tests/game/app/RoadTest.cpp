@@ -11,6 +11,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/DataFolder.h"
 #include "engine/util/Random.h"
@@ -30,6 +31,8 @@
 #include "game/scenes/map/StageInfoPop.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
+#include "platform/ads/AdScreen.h"
+#include "platform/ads/AdUnit.h"
 
 namespace game {
 namespace {
@@ -62,6 +65,7 @@ class RoadTest : public ::testing::Test {
   }
   void TearDown() override {
     app_.reset();
+    engine::Device::SetNetworkReachable(true);
     engine::DataFolder::Set("");
     std::filesystem::remove_all(folder_);
     StageStatus::StageNumber = 0;
@@ -179,6 +183,8 @@ class Misser : public engine::Component {
 };
 
 TEST_F(RoadTest, ALossGoesThroughTheCoinContinueAndTheFailPopupToAReplay) {
+  // Offline, so the video continue is not on offer.
+  engine::Device::SetNetworkReachable(false);
   SetUpGameWorld(World(), 1);
   PlayerData::GetInstance()->SetGold(BuyToRemainMovePopup::kContinuePrice);
   AutoPlayer::Create(World());
@@ -197,7 +203,7 @@ TEST_F(RoadTest, ALossGoesThroughTheCoinContinueAndTheFailPopupToAReplay) {
   ASSERT_TRUE(RunUntil([] { return !TopIs<BuyToRemainMovePopup>(); }, 5)) << "the paid offer stayed open";
   EXPECT_FALSE(stage->IsLost());
 
-  // The second offer has only the video continue, which does not run here;
+  // The second offer would have only the video continue, hidden offline;
   // the player closes it and the fail popup follows.
   ASSERT_TRUE(RunUntil(TopIs<BuyToRemainMovePopup>, 120)) << "no offer after the continued ball was lost";
   app_->Frame(kFrame, false);  // its set-up
@@ -214,6 +220,58 @@ TEST_F(RoadTest, ALossGoesThroughTheCoinContinueAndTheFailPopupToAReplay) {
   app_->Frame(kFrame, false);
   EXPECT_EQ(tally->StagesPlayed(), 2);
   EXPECT_EQ(tally->StagesCleared(), 0);
+}
+
+TEST_F(RoadTest, WithoutCoinsThePlayerWatchesTheVideoContinueAndPlaysOn) {
+  SetUpGameWorld(World(), 1);
+  PlayerData::GetInstance()->SetGold(0);
+  AutoPlayer::Create(World());
+  engine::Object* misser = World().CreateObject("Misser");
+  misser->SetDontDestroyOnLoad(true);
+  misser->AddComponent<Misser>();
+  ASSERT_TRUE(RunUntil([] { return InStage(1); }, 5));
+  engine::Ref<StageManager> stage = StageManager::GetInstance();
+
+  // The offer: no coins, so the video, watched to its end and closed.
+  ASSERT_TRUE(RunUntil(TopIs<BuyToRemainMovePopup>, 120)) << "the last life never ran out";
+  ASSERT_TRUE(RunUntil([] { return platform::ads::AdScreen::InFront() != nullptr; }, 10))
+      << "the video continue was not taken";
+  EXPECT_FALSE(stage->IsAdsLife()) << "nothing is paid before the end";
+  ASSERT_TRUE(RunUntil([&] { return stage->IsAdsLife(); }, 10)) << "the watched video paid nothing";
+  ASSERT_TRUE(RunUntil([] { return platform::ads::AdScreen::InFront() == nullptr; }, 5))
+      << "the player left the video open";
+  ASSERT_TRUE(RunUntil([] { return !TopIs<BuyToRemainMovePopup>(); }, 5)) << "the offer stayed open";
+  EXPECT_FALSE(stage->IsLost());
+  EXPECT_FALSE(stage->IsGoldLife());
+
+  // Lost again: only the coin continue is left, which the player cannot pay.
+  ASSERT_TRUE(RunUntil(TopIs<BuyToRemainMovePopup>, 120)) << "no offer after the continued ball was lost";
+  app_->Frame(kFrame, false);
+  engine::Object* offer = PopupManager::GetInstance()->TopPopup();
+  EXPECT_FALSE(offer->FindDescendant("VideoContinue")->ActiveSelf());
+  ASSERT_TRUE(RunUntil(TopIs<MissionFailPopup>, 10)) << "declining did not end the stage";
+  EXPECT_TRUE(stage->IsLost());
+}
+
+TEST_F(RoadTest, TheNextStageAfterStageSixBringsAnInterstitialThatThePlayerCloses) {
+  SetUpGameWorld(World(), 0);
+  PlayerData::GetInstance()->SetPresentLevel(5);
+  AutoPlayer::Create(World());
+  ASSERT_TRUE(RunUntil([] { return InStage(6); }, 40)) << "stage 6 never started";
+  ASSERT_TRUE(RunUntil(TopIs<MissionClearPopup>, 300)) << "stage 6 was not cleared";
+  // Next, from inside the game scene: the interstitial over the way on.
+  platform::ads::FullScreenAd* seen = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        seen = platform::ads::AdScreen::InFront();
+        return seen != nullptr;
+      },
+      30))
+      << "no interstitial on leaving stage 6";
+  EXPECT_EQ(dynamic_cast<platform::ads::RewardedVideo*>(seen), nullptr);
+  ASSERT_TRUE(RunUntil([] { return platform::ads::AdScreen::InFront() == nullptr; }, 10))
+      << "the player did not close the interstitial";
+  ASSERT_TRUE(RunUntil([] { return InStage(7); }, 30)) << "stage 7 never started";
 }
 
 }  // namespace
