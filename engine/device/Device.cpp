@@ -20,6 +20,7 @@ struct DeviceState {
   bool networkReachable = true;
   Vec2 screen{450, 800};
   Rect safeArea{0, 0, 450, 800};
+  float coveredTop = 0;
   int sleepTimeout = -1;
   int targetFrameRate = 60;
   bool vsync = true;
@@ -84,7 +85,16 @@ bool Device::IsNetworkReachable() { return State().networkReachable; }
 void Device::SetNetworkReachable(bool reachable) { State().networkReachable = reachable; }
 
 Vec2 Device::ScreenSize() { return State().screen; }
-Rect Device::SafeArea() { return State().safeArea; }
+Rect Device::SafeArea() {
+  const DeviceState& d = State();
+  Rect safe = d.safeArea;
+  // The safe area's rectangle grows upwards from its bottom edge.
+  const float top = d.screen.y - d.coveredTop;
+  if (safe.y + safe.h > top) safe.h = std::max(0.0f, top - safe.y);
+  return safe;
+}
+float Device::CoveredTop() { return State().coveredTop; }
+void Device::SetCoveredTop(float pixels) { State().coveredTop = std::max(0.0f, pixels); }
 void Device::SetScreen(Vec2 size, Rect safeArea) {
   State().screen = size;
   State().safeArea = safeArea;

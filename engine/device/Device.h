@@ -25,8 +25,13 @@ class Device {
   // Screen size in pixels and the safe area inside it (the whole screen on
   // desktops; a phone back end narrows it around notches).
   static Vec2 ScreenSize();
+  // Also leaves out what an overlay of the platform covers at the top.
   static Rect SafeArea();
   static void SetScreen(Vec2 size, Rect safeArea);
+  // Pixels at the top of the screen covered by a platform overlay (an
+  // advertising banner); the game lays itself out below them.
+  static float CoveredTop();
+  static void SetCoveredTop(float pixels);
 
   static int SleepTimeout();
   static void SetSleepTimeout(int seconds);  // kept for the phone back ends

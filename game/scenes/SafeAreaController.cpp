@@ -56,6 +56,7 @@ void CameraPropertyOverrider::UpdateCameraProperty() {
 }
 
 void SafeAreaController::UpdateSafeArea() {
+  appliedCover_ = engine::Device::CoveredTop();
   if (ControlType == SafeAreaMethodType::CanvasBased) {
     int root = _mainCanvas ? _mainCanvas->SortingOrder() : 0;
     for (CanvasPropertyOverrider* o : GetObject().GetComponentsInChildren<CanvasPropertyOverrider>())
@@ -77,7 +78,8 @@ void SafeAreaController::Start() {
   if (haveMask(AreaUpdateTiming::FirstFrame)) UpdateSafeArea();
 }
 void SafeAreaController::Update() {
-  if (haveMask(AreaUpdateTiming::EveryFrame)) UpdateSafeArea();
+  if (haveMask(AreaUpdateTiming::EveryFrame) || appliedCover_ != engine::Device::CoveredTop())
+    UpdateSafeArea();
 }
 void SafeAreaController::FixedUpdate() {
   if (haveMask(AreaUpdateTiming::EveryPhysicsStep)) UpdateSafeArea();

@@ -70,6 +70,11 @@ class SafeAreaController : public engine::Component {
   void Start() override;
   void Update() override;
   void FixedUpdate() override;
+
+ private:
+  // The covered top as last applied: a banner coming or going fits the
+  // interface again whatever the timing, as a player expects.
+  float appliedCover_ = 0;
 };
 
 }  // namespace game

@@ -26,6 +26,7 @@ KitState& Kit() {
 }
 
 constexpr float kScreenHalfHeight = 667.0f;
+constexpr float kStripHeight = 110.0f;
 const engine::Color kInk = engine::Color::Hex(0x1d2233);
 const engine::Color kPaper = engine::Color::Hex(0xf4f1e8);
 const engine::Color kTag = engine::Color::Hex(0xf2b134);
@@ -154,16 +155,31 @@ Banner::Banner(std::string unitId, BannerSize size, BannerEdge edge)
 Banner::~Banner() { RemoveView(); }
 
 // Freshly loaded banners show themselves before anyone hears of it.
-void Banner::DidLoad() { BuildView(); }
+void Banner::DidLoad() {
+  BuildView();
+  if (view_) CoverTop(true);
+}
 
 void Banner::Show() {
   if (!loaded_ || IsDestroyed()) return;
   if (!view_) BuildView();
-  if (view_) view_->SetActive(true);
+  if (!view_) return;
+  view_->SetActive(true);
+  CoverTop(true);
 }
 
 void Banner::Hide() {
   if (view_) view_->SetActive(false);
+  CoverTop(false);
+}
+
+void Banner::CoverTop(bool covered) {
+  // A strip across the top: the game lays itself out below it, as below a
+  // notch. A rectangle floats over a popup and covers nothing for good.
+  if (edge_ != BannerEdge::Top || size_ != BannerSize::Standard || covered == coveringTop_) return;
+  coveringTop_ = covered;
+  const float share = kStripHeight / (2 * kScreenHalfHeight);
+  engine::Device::SetCoveredTop(covered ? share * engine::Device::ScreenSize().y : 0);
 }
 
 bool Banner::IsVisible() const { return view_ && view_->ActiveSelf(); }
@@ -171,13 +187,14 @@ bool Banner::IsVisible() const { return view_ && view_->ActiveSelf(); }
 void Banner::RemoveView() {
   if (engine::Object* view = view_.get()) view->GetWorld().Destroy(view);
   view_ = nullptr;
+  CoverTop(false);
 }
 
 void Banner::BuildView() {
   AdScreen* screen = Screen();
   if (!screen || view_) return;
   bool rectangle = size_ == BannerSize::MediumRectangle;
-  engine::Vec2 size = rectangle ? engine::Vec2{600, 500} : engine::Vec2{750, 110};
+  engine::Vec2 size = rectangle ? engine::Vec2{600, 500} : engine::Vec2{750, kStripHeight};
   float y = kScreenHalfHeight - size.y / 2;
   if (edge_ == BannerEdge::Bottom) y = -y;
   engine::Object& root = screen->GetObject();

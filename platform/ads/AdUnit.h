@@ -130,6 +130,9 @@ class Banner : public AdUnit {
 
  private:
   void BuildView();
+  // A standard strip at the top tells the device the top is covered.
+  void CoverTop(bool covered);
+  bool coveringTop_ = false;
   BannerSize size_;
   BannerEdge edge_;
   engine::Ref<engine::Object> view_;

@@ -208,6 +208,27 @@ TEST_F(DeviceSettingsTest, ScreenAndSafeAreaAreKeptTogether) {
   EXPECT_EQ(Device::SafeArea(), (Rect{0, 0, 450, 800}));
 }
 
+TEST_F(DeviceSettingsTest, ACoveredTopIsLeftOutOfTheSafeArea) {
+  struct Case {
+    Rect safe;
+    float covered;
+    Rect expected;
+  } cases[] = {
+      {{0, 0, 450, 800}, 66, {0, 0, 450, 734}},
+      {{0, 34, 450, 722}, 66, {0, 34, 450, 700}},  // a notch larger than nothing, smaller than the banner
+      {{0, 34, 450, 722}, 20, {0, 34, 450, 722}},  // within the notch: nothing more to leave out
+      {{0, 0, 450, 800}, 900, {0, 0, 450, 0}},     // never below nothing
+      {{0, 0, 450, 800}, -5, {0, 0, 450, 800}},
+  };
+  for (const Case& c : cases) {
+    Device::SetScreen({450, 800}, c.safe);
+    Device::SetCoveredTop(c.covered);
+    EXPECT_EQ(Device::SafeArea(), c.expected) << c.covered;
+  }
+  Device::SetCoveredTop(0);
+  Device::SetScreen({450, 800}, {0, 0, 450, 800});
+}
+
 TEST_F(DeviceSettingsTest, FrameRateFallsBackTo60WhenNotPositive) {
   Device::SetTargetFrameRate(30);
   EXPECT_EQ(Device::TargetFrameRate(), 30);

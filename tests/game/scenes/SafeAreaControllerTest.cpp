@@ -123,6 +123,21 @@ TEST_F(SafeAreaTest, FitsAtTheMomentsItsFlagsName) {
   }
 }
 
+TEST_F(SafeAreaTest, ABannerOverTheTopFitsTheInterfaceAgainWhateverTheTiming) {
+  engine::Device::SetScreen(kScreen, {0, 0, kScreen.x, kScreen.y});
+  engine::Object* safe = nullptr;
+  BuildRoot(AreaUpdateTiming::Created, &safe);
+  world_.Tick(0.1f);
+  ASSERT_TRUE(safe->GetAnchors());
+  EXPECT_FLOAT_EQ(safe->GetAnchors()->max.y, 1.0f);
+  engine::Device::SetCoveredTop(kScreen.y / 10);
+  world_.Tick(0.1f);
+  EXPECT_FLOAT_EQ(safe->GetAnchors()->max.y, 0.9f) << "below the banner";
+  engine::Device::SetCoveredTop(0);
+  world_.Tick(0.1f);
+  EXPECT_FLOAT_EQ(safe->GetAnchors()->max.y, 1.0f) << "the whole screen again";
+}
+
 TEST_F(SafeAreaTest, CamerasGetTheSafeViewport) {
   engine::Device::SetScreen(kScreen, kNotched);
   const Rect safeShare{0, 33.0f / 800, 1, 724.0f / 800};

@@ -124,11 +124,17 @@ TEST_F(AdKitTest, ABannerShowsItselfWhenLoadedAndFollowsShowAndHide) {
   EXPECT_GT(top.View()->LocalPosition().y, 0) << "top edge";
   EXPECT_LT(rect.View()->LocalPosition().y, 0) << "bottom edge";
   EXPECT_GT(rect.View()->Size().y, top.View()->Size().y);
+  // The top strip covers the top of the screen while it shows; the
+  // rectangle covers nothing for good.
+  EXPECT_GT(engine::Device::CoveredTop(), 0);
   top.Hide();
   EXPECT_FALSE(top.IsVisible());
+  EXPECT_EQ(engine::Device::CoveredTop(), 0);
   top.Show();
   EXPECT_TRUE(top.IsVisible());
+  EXPECT_GT(engine::Device::CoveredTop(), 0);
   top.Destroy();
+  EXPECT_EQ(engine::Device::CoveredTop(), 0);
   EXPECT_FALSE(top.IsVisible());
   EXPECT_EQ(top.View(), nullptr);
   top.Show();
