@@ -564,6 +564,18 @@ def button_round():
     s += circle(48, 48, 37, 'none', ' stroke="#0b2c7a" stroke-width="1.5" opacity="0.6"')
     return doc(96, 96, defs, s, 'round button background')
 
+def star_chest():
+    defs = lin('wood', [(0, '#c9803a'), (100, '#7a4115')])
+    defs += lin('lid', [(0, '#e39a4a'), (100, '#9a5620')])
+    s = ellipse(60, 106, 50, 8, '#000000', ' opacity="0.3"')
+    s += rect(12, 48, 96, 54, 8, 'url(#wood)', ' stroke="#3d1c05" stroke-width="3"')
+    s += path('M12 52 Q12 16 60 16 Q108 16 108 52 Z', 'url(#lid)', ' stroke="#3d1c05" stroke-width="3"')
+    for x in (26, 86):
+        s += rect(x, 18, 10, 84, 2, '#ffd26a', ' stroke="#8a5a00" stroke-width="1.5"')
+    s += rect(50, 44, 20, 24, 4, '#ffd26a', ' stroke="#8a5a00" stroke-width="2"')
+    s += circle(60, 56, 3.5, '#5a3000')
+    return doc(120, 112, defs, s, 'star chest')
+
 # ---------------------------------------------------------------- map frames (680 x 150)
 # The map's two extra rows and its end. The caption is drawn by the game in the player's
 # language, centred a little right of the middle; the art keeps that band quiet.
@@ -1450,6 +1462,7 @@ def everything():
     write('ui/gauge_frame.svg', gauge_frame())
     write('ui/gauge_fill.svg', gauge_fill())
     write('ui/button_round.svg', button_round())
+    write('ui/starchest/chest.svg', star_chest())
     map_frames()
     play_art()
 

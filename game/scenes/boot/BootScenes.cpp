@@ -27,6 +27,8 @@
 #include "game/scenes/boot/LoadManager.h"
 #include "game/scenes/boot/LoadingPopup.h"
 #include "game/scenes/map/StageMap.h"
+#include "game/economy/starchest/StarChestWidgets.h"
+#include "game/economy/weekly/WeeklyBonusWidgets.h"
 #include "game/services/LanguagePopup.h"
 #include "game/services/ads/NotRewardedAdsPopup.h"
 #include "game/stage/DataContainer.h"
@@ -143,6 +145,8 @@ PopupManager* PopupLayer(engine::World& world) {
   // The boosters' "+" of the stage-info popup.
   list->Set(EPopup::Popup_ItemBuy, BuyItemTemplate());
   list->Set(EPopup::Popup_Language, LanguagePopupTemplate());
+  FillWeeklyBonusPopups(*list);
+  FillStarChestPopups(*list);
   coin_widgets::FillCoinPopups(*list);
   list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
   return layer->AddComponent<PopupManager>();
@@ -252,7 +256,9 @@ void BuildMainScene(engine::World& world) {
   // The lobby: the stage map.
   BuildStageMap(*canvas);
   // Above it, the coins and the two daily link gifts.
-  coin_widgets::BuildCoinStrip(*canvas, popups);
+  coin_widgets::CoinStrip strip = coin_widgets::BuildCoinStrip(*canvas, popups);
+  // The star chest sits between the coins and the gift buttons.
+  if (strip.strip) BuildStarChest(*strip.strip, {0, 0});
 
   // The title overlay over it.
   Object* overlay = world.CreateObject("TitleOverlay", canvas);

@@ -1,0 +1,85 @@
+// Draws the weekly calendar in the lobby through the headless back end, on
+// an ordinary day mid-flight and on the last day. The pictures are kept for
+// a look (paddlenova-weekly-<name>.png in the temp folder).
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/lang/Localization.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/util/Random.h"
+#include "engine/util/Resources.h"
+#include "game/economy/weekly/WeeklyBonusPop.h"
+#include "game/economy/weekly/WeeklyBonusWidgets.h"
+#include "game/progress/PlayerData.h"
+#include "game/scenes/PopupList.h"
+#include "game/scenes/PopupManager.h"
+#include "game/scenes/SceneRecords.h"
+#include "game/scenes/boot/BootScenes.h"
+#include "game/scenes/boot/LoadManager.h"
+#include "tests/game/progress/ProgressFixture.h"
+#include "tests/support/HeadlessPhone.h"
+
+namespace game {
+namespace {
+
+class WeeklyBonusScreenshotTest : public progress_test::ProgressFixture {};
+
+struct Shot {
+  const char* name;
+  int streak;
+  float seconds;  // shown this long before the picture is taken
+};
+
+TEST_F(WeeklyBonusScreenshotTest, TheCalendarDrawsInTheLobby) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  engine::Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
+  engine::Localization::SetLanguage("en");
+  const Shot shots[] = {{"closed", 3, 0.7f}, {"flight", 3, 1.45f}, {"lastday", 6, 1.5f}};
+  for (const Shot& shot : shots) {
+    SCOPED_TRACE(shot.name);
+    engine::Random::Seed(3);
+    LoadingImageManager::CallLoadingPopup = false;
+    engine::Application app(test_support::HeadlessPhone());
+    ASSERT_TRUE(app.Open());
+    engine::World& world = app.GetWorld();
+    PlayerData* data = PlayerData::Create(world);
+    data->SetGold(1250);
+    data->SetPresentLevel(6);
+    world.Scenes().Register(kMainSceneName, BuildMainScene);
+    ASSERT_TRUE(world.Scenes().LoadSceneNow(kMainSceneName));
+    app.Frame(1.0f / 60, true);
+    if (engine::Object* title = world.FindObject("TitleOverlay")) title->SetActive(false);
+    PopupManager* popups = PopupManager::GetInstance();
+    PopupList* list = PopupList::GetInstance();
+    ASSERT_TRUE(popups && list);
+    for (engine::Object* o : popups->Popups()) world.Destroy(o);
+    FillWeeklyBonusPopups(*list);
+    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+    data->SetDailyYear(0), data->SetDailyMonth(0), data->SetDailyDay(0);
+    data->SetWeeklyXDay(shot.streak);
+    engine::Object* opened = popups->CallWeeklyBonus();
+    ASSERT_NE(opened, nullptr);
+    auto* pop = opened->GetComponent<WeeklyBonusPop>();
+    ASSERT_NE(pop, nullptr);
+    for (float t = 0; t < shot.seconds; t += 1.0f / 60) app.Frame(1.0f / 60, true);
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("paddlenova-weekly-" + std::string(shot.name) + ".png"))
+            .string();
+    ASSERT_TRUE(app.Backend().SaveScreenshot(path));
+    const std::string name = shot.name;
+    if (name == "flight") {
+      EXPECT_TRUE(pop->getItem->IsMoving());
+    } else if (name == "lastday") {
+      EXPECT_TRUE(pop->LastGetItem[0]->IsMoving());
+    }
+  }
+  LoadingImageManager::CallLoadingPopup = false;
+}
+
+}  // namespace
+}  // namespace game
