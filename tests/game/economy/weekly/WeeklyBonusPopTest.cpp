@@ -165,9 +165,11 @@ TEST_F(WeeklyBonusPopTest, CollectBeforeTheRevealOpensTheTileAtOnce) {
   for (engine::Graphic* g :
        pop->DailyBonusItem_Cover[6]->GetObject().GetComponentsInChildren<engine::Graphic>(true))
     EXPECT_EQ(g->GetColor().a, 0);
+  // Watched through references: the popup is freed once it has gone.
+  const auto lastItems = pop->LastGetItem;
   Run(3.0f);
   EXPECT_TRUE(PopupGone());
-  for (auto& item : pop->LastGetItem) EXPECT_FALSE(item) << "gone with the popup";
+  for (const auto& item : lastItems) EXPECT_FALSE(item) << "gone with the popup";
   EXPECT_EQ(data->Gold(), 500);
   EXPECT_EQ(data->ItemMissile(), 1);
 }
