@@ -59,13 +59,34 @@ engine::Text* ScoreLine(engine::Object& parent, Vec2 at) {
 }
 
 // The coins of the stage: icon and "+n".
-engine::Text* CoinLine(engine::Object& parent, engine::Object*& row, Vec2 at) {
-  row = Group(parent, "Coins", at, {360, 80});
+engine::Text* CoinLine(engine::Object& parent, Vec2 at) {
+  engine::Object* row = Group(parent, "Coins", at, {360, 80});
   style::AddImage(*row, "Icon", kCoin, {-80, 0}, {64, 64});
   engine::Text* text = style::AddLabel(*row, "Reward", "", {40, 0}, {200, 70}, style::kTitleSize);
   text->SetText("+0");
   text->SetAlignment(engine::TextAlignH::Left, engine::TextAlignV::Middle);
   return text;
+}
+
+// A stage's result in both layouts: score and coins, and the score alone,
+// which the popup shows instead when no coins were gathered.
+struct ResultLayouts {
+  engine::Object* withCoins;
+  engine::Object* withoutCoins;
+  engine::Text* score;
+  engine::Text* coins;
+  engine::Text* scoreWithoutCoins;
+};
+
+ResultLayouts AddResultLayouts(engine::Object& panel, float y) {
+  ResultLayouts r;
+  r.withCoins = Group(panel, "WithCoins", {0, y}, {600, 260});
+  r.score = ScoreLine(*r.withCoins, {0, 60});
+  r.coins = CoinLine(*r.withCoins, {0, -80});
+  r.withoutCoins = Group(panel, "WithoutCoins", {0, y}, {600, 260});
+  r.scoreWithoutCoins = ScoreLine(*r.withoutCoins, {0, 20});
+  r.withoutCoins->SetActive(false);
+  return r;
 }
 
 }  // namespace
@@ -153,15 +174,12 @@ engine::Template MissionClearTemplate() {
         stars->AddComponent<TBClearPopSupport>()->clearPopup = popup;
 
         // The normal layout (score and coins) and the one without coins.
-        engine::Object* normal = Group(*panel, "WithCoins", {0, 0}, {600, 260});
-        popup->ScoreText = ScoreLine(*normal, {0, 60});
-        engine::Object* coinRow = nullptr;
-        popup->rewardText = CoinLine(*normal, coinRow, {0, -80});
-        popup->NoGoldNotObject.emplace_back(normal);
-        engine::Object* noCoins = Group(*panel, "WithoutCoins", {0, 0}, {600, 260});
-        popup->NoGoldScoreText = ScoreLine(*noCoins, {0, 20});
-        noCoins->SetActive(false);
-        popup->NoGoldSetObject = noCoins;
+        ResultLayouts result = AddResultLayouts(*panel, 0);
+        popup->ScoreText = result.score;
+        popup->rewardText = result.coins;
+        popup->NoGoldScoreText = result.scoreWithoutCoins;
+        popup->NoGoldNotObject.emplace_back(result.withCoins);
+        popup->NoGoldSetObject = result.withoutCoins;
 
         // The way on: map, replay, next; shown after the stars.
         engine::Object* buttons = Group(*panel, "Buttons", {0, -280}, {600, 120});
@@ -239,15 +257,12 @@ engine::Template MissionFailTemplate() {
             style::AddTitle(*panel, "Result_Fail");
             style::AddLabel(*panel, "Stage", "Result_FailText", {0, 220}, {520, 70}, style::kBodySize,
                             style::kAccentColor);
-            engine::Object* normal = Group(*panel, "WithCoins", {0, 20}, {600, 260});
-            popup->score = ScoreLine(*normal, {0, 60});
-            engine::Object* coinRow = nullptr;
-            popup->gold = CoinLine(*normal, coinRow, {0, -80});
-            popup->NoGoldNotObject.emplace_back(normal);
-            engine::Object* noCoins = Group(*panel, "WithoutCoins", {0, 20}, {600, 260});
-            popup->NoGoldScoreText = ScoreLine(*noCoins, {0, 20});
-            noCoins->SetActive(false);
-            popup->NoGoldSetObject = noCoins;
+            ResultLayouts result = AddResultLayouts(*panel, 20);
+            popup->score = result.score;
+            popup->gold = result.coins;
+            popup->NoGoldScoreText = result.scoreWithoutCoins;
+            popup->NoGoldNotObject.emplace_back(result.withCoins);
+            popup->NoGoldSetObject = result.withoutCoins;
             engine::Object* buttons = Group(*panel, "Buttons", {0, -220}, {600, 120});
             Bind(style::AddButton(*buttons, "Map", "Result_Map", {-130, 0}), popup,
                  &MissionFailPopup::OnClickGoMain, false);

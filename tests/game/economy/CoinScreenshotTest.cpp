@@ -25,6 +25,7 @@
 #include "game/scenes/boot/LoadManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
+#include "tests/game/economy/LobbyShot.h"
 #include "tests/game/progress/ProgressFixture.h"
 #include "tests/support/HeadlessPhone.h"
 
@@ -62,14 +63,8 @@ TEST_F(CoinScreenshotTest, TheLobbyAndTheCoinPopupsDraw) {
     PlayerData* data = PlayerData::Create(world);
     data->SetGold(1250);
     data->SetPresentLevel(6);
-    world.Scenes().Register(kMainSceneName, BuildMainScene);
-    ASSERT_TRUE(world.Scenes().LoadSceneNow(kMainSceneName));
-    app.Frame(1.0f / 60, true);
-    // Past the title, straight to the map.
-    if (engine::Object* title = world.FindObject("TitleOverlay")) title->SetActive(false);
-    PopupManager* popups = PopupManager::GetInstance();
+    PopupManager* popups = economy_test::OpenLobby(app);
     ASSERT_NE(popups, nullptr);
-    for (engine::Object* o : popups->Popups()) world.Destroy(o);
     for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
     shot.open(*popups, *data);
     for (float t = 0; t < shot.seconds; t += 1.0f / 60) app.Frame(1.0f / 60, true);

@@ -24,6 +24,7 @@
 #include "game/scenes/SceneRecords.h"
 #include "game/scenes/boot/BootScenes.h"
 #include "game/scenes/boot/LoadManager.h"
+#include "tests/game/economy/LobbyShot.h"
 #include "tests/game/progress/ProgressFixture.h"
 #include "tests/support/HeadlessPhone.h"
 
@@ -52,13 +53,8 @@ TEST_F(StarChestScreenshotTest, TheChestAndItsPopupDraw) {
     data->SetGold(1250);
     data->SetPresentLevel(16);
     for (int level = 1; level <= 15; ++level) data->SetLevelStartCount(level, 3);
-    world.Scenes().Register(kMainSceneName, BuildMainScene);
-    ASSERT_TRUE(world.Scenes().LoadSceneNow(kMainSceneName));
-    app.Frame(1.0f / 60, true);
-    if (engine::Object* title = world.FindObject("TitleOverlay")) title->SetActive(false);
-    PopupManager* popups = PopupManager::GetInstance();
+    PopupManager* popups = economy_test::OpenLobby(app);
     ASSERT_NE(popups, nullptr);
-    for (engine::Object* o : popups->Popups()) world.Destroy(o);
     auto* list = popups->GetObject().GetComponent<PopupList>();
     ASSERT_NE(list, nullptr);
     FillStarChestPopups(*list);

@@ -21,6 +21,7 @@
 #include "game/scenes/SceneRecords.h"
 #include "game/scenes/boot/BootScenes.h"
 #include "game/scenes/boot/LoadManager.h"
+#include "tests/game/economy/LobbyShot.h"
 #include "tests/game/progress/ProgressFixture.h"
 #include "tests/support/HeadlessPhone.h"
 
@@ -50,14 +51,10 @@ TEST_F(WeeklyBonusScreenshotTest, TheCalendarDrawsInTheLobby) {
     PlayerData* data = PlayerData::Create(world);
     data->SetGold(1250);
     data->SetPresentLevel(6);
-    world.Scenes().Register(kMainSceneName, BuildMainScene);
-    ASSERT_TRUE(world.Scenes().LoadSceneNow(kMainSceneName));
-    app.Frame(1.0f / 60, true);
-    if (engine::Object* title = world.FindObject("TitleOverlay")) title->SetActive(false);
-    PopupManager* popups = PopupManager::GetInstance();
+    PopupManager* popups = economy_test::OpenLobby(app);
+    ASSERT_NE(popups, nullptr);
     PopupList* list = PopupList::GetInstance();
-    ASSERT_TRUE(popups && list);
-    for (engine::Object* o : popups->Popups()) world.Destroy(o);
+    ASSERT_NE(list, nullptr);
     FillWeeklyBonusPopups(*list);
     for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
     data->SetDailyYear(0), data->SetDailyMonth(0), data->SetDailyDay(0);

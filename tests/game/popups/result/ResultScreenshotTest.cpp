@@ -20,6 +20,7 @@
 #include "game/scenes/SceneRecords.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
+#include "tests/support/HeadlessPhone.h"
 
 namespace game {
 namespace {
@@ -52,6 +53,20 @@ double ChangedShare(const std::string& a, const std::string& b) {
   return share;
 }
 
+// The game scene of stage 5 drawn a few frames, with its start-of-stage
+// pages taken away; false when it could not open.
+bool OpenStage(engine::Application& app) {
+  if (!app.Open()) return false;
+  engine::World& world = app.GetWorld();
+  RegisterGameScene(world.Scenes());
+  if (!world.Scenes().LoadSceneNow(kGameSceneName)) return false;
+  for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+  PopupManager* popups = PopupManager::GetInstance();
+  if (!popups || !StageManager::GetInstance()) return false;
+  for (engine::Object* o : popups->Popups()) world.Destroy(o);
+  return true;
+}
+
 struct Shot {
   const char* name;
   std::function<void(PopupManager&, StageManager&)> open;
@@ -76,21 +91,10 @@ TEST(ResultScreenshotTest, EachResultPopupCoversTheBoard) {
     engine::Random::Seed(3);
     StageStatus::StageNumber = 5;
     LoadingImageManager::CallLoadingPopup = false;
-    engine::ApplicationOptions options;
-    options.headless = true;
-    options.windowWidth = 450;
-    options.windowHeight = 800;
-    options.contentDir = PADDLENOVA_SOURCE_CONTENT_DIR;
-    engine::Application app(options);
-    ASSERT_TRUE(app.Open());
-    engine::World& world = app.GetWorld();
-    RegisterGameScene(world.Scenes());
-    ASSERT_TRUE(world.Scenes().LoadSceneNow(kGameSceneName));
-    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+    engine::Application app(test_support::HeadlessPhone());
+    ASSERT_TRUE(OpenStage(app));
     PopupManager* popups = PopupManager::GetInstance();
     StageManager* stage = StageManager::GetInstance();
-    ASSERT_TRUE(popups && stage);
-    for (engine::Object* o : popups->Popups()) world.Destroy(o);
     stage->SetScore(stage->Star2_Score());
     stage->SetGold(24);
     for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
@@ -116,21 +120,11 @@ TEST(ResultScreenshotTest, TheBuiltInPlayerDeclinesTheContinueOffer) {
   engine::Random::Seed(3);
   StageStatus::StageNumber = 5;
   LoadingImageManager::CallLoadingPopup = false;
-  engine::ApplicationOptions options;
-  options.headless = true;
-  options.windowWidth = 450;
-  options.windowHeight = 800;
-  options.contentDir = PADDLENOVA_SOURCE_CONTENT_DIR;
-  engine::Application app(options);
-  ASSERT_TRUE(app.Open());
+  engine::Application app(test_support::HeadlessPhone());
+  ASSERT_TRUE(OpenStage(app));
   engine::World& world = app.GetWorld();
-  RegisterGameScene(world.Scenes());
-  ASSERT_TRUE(world.Scenes().LoadSceneNow(kGameSceneName));
-  for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
   PopupManager* popups = PopupManager::GetInstance();
   StageManager* stage = StageManager::GetInstance();
-  ASSERT_TRUE(popups && stage);
-  for (engine::Object* o : popups->Popups()) world.Destroy(o);
   AutoPlayer::Create(world);
   app.Frame(1.0f / 60, true);
   stage->SetLife(-1);
