@@ -111,7 +111,7 @@ bool Application::Run() {
   bool drawEveryFrame = !options_.headless;
   while (!quit_) {
     float delta = fixedDelta;
-    if (!options_.headless) {
+    if (!options_.headless && !options_.fixedStep) {
       auto now = Clock::now();
       delta = std::chrono::duration<float>(now - last).count();
       last = now;
@@ -125,7 +125,11 @@ bool Application::Run() {
     }
   }
   if (options_.screenshotPath.empty()) return true;
-  if (!drawEveryFrame && renderer_) renderer_->Draw(*world_, options_.clearColor);
+  // One more picture of the final state: a window keeps what it shows.
+  if (renderer_) {
+    if (drawEveryFrame) render_->CaptureNextFrame();
+    renderer_->Draw(*world_, options_.clearColor);
+  }
   if (!render_->SaveScreenshot(options_.screenshotPath)) {
     LogError("could not write the screenshot to ", options_.screenshotPath);
     return false;

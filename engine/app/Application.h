@@ -17,6 +17,9 @@ struct ApplicationOptions {
   int windowHeight = 800;
   bool vsync = true;
   int targetFrameRate = 60;
+  // A window advances a fixed 1/60 s per frame too, so that it replays a
+  // headless run frame for frame.
+  bool fixedStep = false;
   std::string contentDir;
   // Stop after this much game time; 0 runs until quit.
   double maxGameSeconds = 0;

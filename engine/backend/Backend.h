@@ -103,6 +103,9 @@ class RenderBackend {
 
   // Writes the last finished frame as a PNG file. False when it could not.
   virtual bool SaveScreenshot(const std::string& path) = 0;
+  // The next EndFrame keeps what it shows for SaveScreenshot: a window's
+  // picture is read back from the window itself just before it is shown.
+  virtual void CaptureNextFrame() {}
 
   // Size a picture wants to be drawn at, in its own units (the SVG's
   // width/height, or the PNG's pixels). Empty when the picture is missing.

@@ -75,6 +75,8 @@ const char* UsageText() {
          "  --version            show the version and exit\n"
          "  --stage N            start straight in the game with stage N (1-500)\n"
          "  --headless           run without a window (no sound, 1/60 s per frame)\n"
+         "  --fixed-step         in a window too, advance 1/60 s of game time a frame, so\n"
+         "                       that a window replays a headless run (tests)\n"
          "  --seconds S          stop after S seconds of game time\n"
          "  --screenshot FILE    write the last frame as PNG on exit\n"
          "  --seed N             seed of the random numbers\n"
@@ -111,6 +113,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       cl.version = true;
     } else if (arg == "--headless") {
       cl.headless = true;
+    } else if (arg == "--fixed-step") {
+      cl.fixedStep = true;
     } else if (arg == "--offline") {
       cl.offline = true;
     } else if (arg == "--autoplay") {

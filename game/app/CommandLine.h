@@ -13,6 +13,7 @@ struct CommandLine {
   bool version = false;
   int stage = 0;  // 0: no stage asked for
   bool headless = false;
+  bool fixedStep = false;  // a window advances 1/60 s a frame, like a headless run
   double seconds = 0;
   std::string screenshot;
   std::optional<unsigned> seed;

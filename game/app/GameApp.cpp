@@ -140,6 +140,7 @@ int RunGame(const CommandLine& cl) {
 
   engine::ApplicationOptions options;
   options.headless = cl.headless;
+  options.fixedStep = cl.fixedStep;
   options.windowWidth = cl.windowWidth;
   options.windowHeight = cl.windowHeight;
   options.contentDir = content;

@@ -19,6 +19,8 @@
 #include <utility>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/sdl/SdlRendererChoice.h"
+#include "engine/backend/sdl/WindowPresence.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -518,6 +520,7 @@ class SdlRenderBackend final : public RenderBackend {
   void PopClip() override;
   void EndFrame() override;
   bool SaveScreenshot(const std::string& path) override;
+  void CaptureNextFrame() override { captureNext_ = true; }
   std::optional<Vec2> PictureNativeSize(const std::string& picture) override;
   Vec2 MeasureText(const std::string& text, float fontPixels, bool bold,
                    const std::string& language) override;
@@ -526,6 +529,8 @@ class SdlRenderBackend final : public RenderBackend {
   void RefreshPixelSize();
   void DropTextures();
   bool MakeFrameTextures();
+  void SetTarget(SDL_Texture* target);
+  bool MakeWhite();
   void ApplyClip();
   void TranslateEvent(const SDL_Event& e, std::vector<BackendEvent>& out);
   PixelPoint WindowToPixels(float x, float y) const;
@@ -555,6 +560,14 @@ class SdlRenderBackend final : public RenderBackend {
   // frame before for screenshots.
   TexturePtr frameDrawing_, frameShown_;
   bool frameShownValid_ = false;
+  // The render target we set. SDL may report another texture for it (a
+  // target in a format the renderer cannot draw into gets a native copy),
+  // so ours is never taken back from SDL_GetRenderTarget.
+  SDL_Texture* drawTarget_ = nullptr;
+  Uint32 frameFormat_ = SDL_PIXELFORMAT_RGBA8888;
+  WindowPresence presence_;
+  bool captureNext_ = false;
+  SurfacePtr captured_;  // window mode: what the window showed when asked
   TexturePtr white_;
   int pixelWidth_ = 0, pixelHeight_ = 0;
   int maxTextureWidth_ = kMaxTextureSide, maxTextureHeight_ = kMaxTextureSide;
@@ -604,15 +617,7 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options.windowWidth, options.windowHeight,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) {
-      Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
-      if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-      renderer_ = SDL_CreateRenderer(window_, -1, flags);
-      if (!renderer_) {
-        LogWarning("render back end: no accelerated renderer (", SDL_GetError(), "), drawing in software");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-      }
-    }
+    if (window_) renderer_ = CreateWindowRenderer(window_, options.vsync);
   }
   if (!renderer_) {
     LogError("render back end: cannot create the ", headless_ ? "off-screen surface" : "window", ": ",
@@ -626,14 +631,17 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
     if (info.max_texture_height > 0) maxTextureHeight_ = std::min(kMaxTextureSide, info.max_texture_height);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-
-  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
-  if (white) {
-    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
-    white_ = MakeTexture(white, false);
-    SDL_FreeSurface(white);
+  if (!headless_) {
+    Uint32 native = NativeTextureFormat(renderer_);
+    if (native != SDL_PIXELFORMAT_UNKNOWN) frameFormat_ = native;
+    SDL_RendererInfo chosen;
+    if (SDL_GetRendererInfo(renderer_, &chosen) == 0)
+      LogInfo("render back end: drawing with the \"", chosen.name ? chosen.name : "?", "\" renderer, frames in ",
+              SDL_GetPixelFormatName(frameFormat_));
+    presence_.Reset();
   }
-  if (!white_) {
+
+  if (!MakeWhite()) {
     LogError("render back end: cannot create textures: ", SDL_GetError());
     Close();
     return false;
@@ -664,6 +672,8 @@ void SdlRenderBackend::Close() {
   window_ = nullptr;
   target_.reset();
   lastFrame_.reset();
+  captured_.reset();
+  captureNext_ = false;
   clips_.clear();
   fingers_.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -672,7 +682,20 @@ void SdlRenderBackend::Close() {
   pixelWidth_ = pixelHeight_ = 0;
 }
 
+bool SdlRenderBackend::MakeWhite() {
+  white_.reset();
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  if (white) {
+    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    white_ = MakeTexture(white, false);
+    SDL_FreeSurface(white);
+  }
+  return white_ != nullptr;
+}
+
 void SdlRenderBackend::DropTextures() {
+  if (renderer_ && drawTarget_) SDL_SetRenderTarget(renderer_, nullptr);
+  drawTarget_ = nullptr;
   textures_.Clear();
   texts_.Clear();
   frameDrawing_.reset();
@@ -696,7 +719,7 @@ void SdlRenderBackend::RefreshPixelSize() {
     return;
   }
   // Asked while no render target is set, this is the window's drawable size.
-  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_Texture* target = drawTarget_;
   if (target) SDL_SetRenderTarget(renderer_, nullptr);
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
@@ -709,6 +732,18 @@ void SdlRenderBackend::RefreshPixelSize() {
   }
 }
 
+void SdlRenderBackend::SetTarget(SDL_Texture* target) {
+  if (SDL_SetRenderTarget(renderer_, target) == 0) {
+    drawTarget_ = target;
+    return;
+  }
+  Log::Once(LogLevel::Warning, "render.settarget",
+            std::string("render back end: cannot draw into the frame texture, drawing straight to the window: ") +
+                SDL_GetError());
+  SDL_SetRenderTarget(renderer_, nullptr);
+  drawTarget_ = nullptr;
+}
+
 bool SdlRenderBackend::MakeFrameTextures() {
   if (!SDL_RenderTargetSupported(renderer_)) return false;
   for (TexturePtr* t : {&frameDrawing_, &frameShown_}) {
@@ -716,8 +751,8 @@ bool SdlRenderBackend::MakeFrameTextures() {
     if (*t && SDL_QueryTexture(t->get(), nullptr, nullptr, &w, &h) == 0 && w == pixelWidth_ &&
         h == pixelHeight_)
       continue;
-    t->reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, pixelWidth_,
-                               pixelHeight_));
+    if (t->get() == drawTarget_) SetTarget(nullptr);
+    t->reset(SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_TARGET, pixelWidth_, pixelHeight_));
     if (!*t) {
       Log::Once(LogLevel::Warning, "render.frametexture",
                 std::string("render back end: drawing straight to the window, screenshots are off: ") +
@@ -754,7 +789,7 @@ void SdlRenderBackend::BeginFrame(Color clear) {
   }
   if (!headless_) {
     RefreshPixelSize();
-    if (MakeFrameTextures()) SDL_SetRenderTarget(renderer_, frameDrawing_.get());
+    SetTarget(MakeFrameTextures() ? frameDrawing_.get() : nullptr);
   }
   ApplyClip();
   SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
@@ -782,13 +817,22 @@ void SdlRenderBackend::EndFrame() {
     }
     return;
   }
-  if (SDL_GetRenderTarget(renderer_) == frameDrawing_.get() && frameDrawing_) {
-    SDL_SetRenderTarget(renderer_, nullptr);
+  if (drawTarget_ && drawTarget_ == frameDrawing_.get()) {
+    SetTarget(nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, frameDrawing_.get(), nullptr, nullptr);
     std::swap(frameDrawing_, frameShown_);
     frameShownValid_ = true;
+  }
+  if (captureNext_) {
+    captureNext_ = false;
+    captured_.reset(SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_RGBA32));
+    if (captured_ && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, captured_->pixels,
+                                          captured_->pitch) != 0) {
+      LogError("screenshot: cannot read the window: ", SDL_GetError());
+      captured_.reset();
+    }
   }
   SDL_RenderPresent(renderer_);
 }
@@ -802,12 +846,14 @@ bool SdlRenderBackend::SaveScreenshot(const std::string& path) {
   SDL_Surface* image = nullptr;
   if (headless_) {
     image = lastFrame_.get();
+  } else if (captured_) {
+    image = captured_.get();
   } else if (frameShown_ && frameShownValid_) {
     int w = 0, h = 0;
     SDL_QueryTexture(frameShown_.get(), nullptr, nullptr, &w, &h);
     pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
     if (pixels) {
-      SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+      SDL_Texture* previous = drawTarget_;
       SDL_SetRenderTarget(renderer_, frameShown_.get());
       if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) !=
           0) {
@@ -931,12 +977,20 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
           RefreshPixelSize();
           push(BackendEventType::Resized);
           break;
+        // Shown and hidden are left out: a window appearing sends both.
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          push(BackendEventType::FocusLost);
+          if (presence_.FocusLost()) push(BackendEventType::FocusLost);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          if (presence_.Minimized()) push(BackendEventType::FocusLost);
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          push(BackendEventType::FocusGained);
+        case SDL_WINDOWEVENT_RESTORED: {
+          bool minimized = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+          if (presence_.Returned(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED, minimized))
+            push(BackendEventType::FocusGained);
           break;
+        }
         case SDL_WINDOWEVENT_CLOSE:
           push(BackendEventType::Quit);
           break;
@@ -954,12 +1008,7 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
       LogInfo("render back end: ", device ? "device" : "render targets", " reset, rebuilding textures");
       if (device) {
         DropTextures();
-        SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
-        if (white) {
-          SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
-          white_ = MakeTexture(white, false);
-          SDL_FreeSurface(white);
-        }
+        MakeWhite();
       } else {
         frameShownValid_ = false;
       }

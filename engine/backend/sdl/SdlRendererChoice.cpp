@@ -1,0 +1,89 @@
+#include "engine/backend/sdl/SdlRendererChoice.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/util/Log.h"
+
+namespace engine {
+namespace {
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::vector<std::string> AvailableDrivers() {
+  std::vector<std::string> names;
+  int count = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < count; ++i) {
+    SDL_RendererInfo info;
+    names.push_back(SDL_GetRenderDriverInfo(i, &info) == 0 && info.name ? info.name : "");
+  }
+  return names;
+}
+
+int DriverIndex(const std::vector<std::string>& available, const std::string& name) {
+  for (size_t i = 0; i < available.size(); ++i)
+    if (SameName(available[i], name)) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+std::vector<std::string> RendererCandidates(const std::vector<std::string>& available, const char* wanted) {
+  std::vector<std::string> order;
+  auto add = [&order](const std::string& name) {
+    if (name.empty()) return;
+    for (const std::string& seen : order)
+      if (SameName(seen, name)) return;
+    order.push_back(name);
+  };
+  if (wanted && *wanted) add(wanted);
+  for (const std::string& name : available) add(name);
+  return order;
+}
+
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync) {
+  std::vector<std::string> available = AvailableDrivers();
+  const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  std::string firstFailed, firstError;
+  for (const std::string& name : RendererCandidates(available, wanted)) {
+    int index = DriverIndex(available, name);
+    SDL_Renderer* renderer = nullptr;
+    std::string error = "SDL offers no renderer of that name";
+    if (index >= 0) {
+      // Target textures and vsync are welcome, not required: a renderer
+      // without them still draws.
+      Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+      renderer = SDL_CreateRenderer(window, index, flags);
+      if (!renderer) error = SDL_GetError();
+    }
+    if (renderer) {
+      if (!firstFailed.empty()) {
+        LogWarning("render back end: the \"", firstFailed, "\" renderer failed (", firstError,
+                   "), drawing with \"", name, "\" instead");
+      }
+      return renderer;
+    }
+    if (firstFailed.empty()) {
+      firstFailed = name;
+      firstError = error;
+    }
+  }
+  LogError("render back end: no renderer works in this window (\"", firstFailed, "\": ", firstError, ")");
+  return nullptr;
+}
+
+Uint32 NativeTextureFormat(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return SDL_PIXELFORMAT_UNKNOWN;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+    Uint32 f = info.texture_formats[i];
+    if (!SDL_ISPIXELFORMAT_FOURCC(f) && SDL_BITSPERPIXEL(f) == 32) return f;
+  }
+  return SDL_PIXELFORMAT_UNKNOWN;
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The order in which window renderers are tried: the one named by
+// SDL_RENDER_DRIVER first (when set), then SDL's own order, each once.
+// `available` are the driver names SDL offers, in its order.
+std::vector<std::string> RendererCandidates(const std::vector<std::string>& available, const char* wanted);
+
+// Creates a renderer for the window, falling back along RendererCandidates
+// when one cannot be created (one log line names the failed and the chosen
+// renderer). Null when none works.
+SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync);
+
+// A 32-bit pixel format the renderer keeps textures in without converting,
+// for the frame textures; SDL_PIXELFORMAT_UNKNOWN when it lists none.
+Uint32 NativeTextureFormat(SDL_Renderer* renderer);
+
+}  // namespace engine
