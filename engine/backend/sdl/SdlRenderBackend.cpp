@@ -827,6 +827,8 @@ void SdlRenderBackend::EndFrame() {
   }
   if (captureNext_) {
     captureNext_ = false;
+    // The window's own pixels, whatever was drawn where.
+    if (drawTarget_) SetTarget(nullptr);
     captured_.reset(SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_RGBA32));
     if (captured_ && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, captured_->pixels,
                                           captured_->pitch) != 0) {

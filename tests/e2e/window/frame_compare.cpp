@@ -1,10 +1,11 @@
-// frame_compare REFERENCE PICTURE [X,Y]
+// frame_compare REFERENCE PICTURE [X,Y [SAVE.png]]
 // Compares a frame the game showed in a window (PNG, or the XWD screen file
 // an Xvfb -fbdir server keeps) with the headless frame of the same run.
 // Passes when the picture is not blank and differs from the reference by no
 // more than a renderer's filtering does: a small mean difference and few
 // pixels that differ a lot. X,Y picks the reference-sized part of a larger
-// picture (a window on a screen). Prints the figures either way.
+// picture (a window on a screen), and SAVE.png keeps that part to look at.
+// Prints the figures either way.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -73,7 +74,7 @@ bool LoadXwd(const std::string& path, Frame& out) {
   uint32_t headerSize = Be32(d, 0), version = Be32(d, 4), format = Be32(d, 8);
   uint32_t width = Be32(d, 16), height = Be32(d, 20), byteOrder = Be32(d, 28);
   uint32_t bpp = Be32(d, 44), bytesPerLine = Be32(d, 48);
-  uint32_t red = Be32(d, 60), green = Be32(d, 64), blue = Be32(d, 68), colours = Be32(d, 76);
+  uint32_t red = Be32(d, 56), green = Be32(d, 60), blue = Be32(d, 64), colours = Be32(d, 76);
   if (version != 7 || format != 2 || bpp != 32 || width == 0 || height == 0 || width > 16384 ||
       height > 16384) {
     std::fprintf(stderr, "frame_compare: %s is not a 32-bit screen dump\n", path.c_str());
@@ -105,18 +106,36 @@ bool Load(const std::string& path, Frame& out) {
   return png ? LoadPng(path, out) : LoadXwd(path, out);
 }
 
+void Save(const Frame& f, const char* path) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, f.width, f.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return;
+  for (int y = 0; y < f.height; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+    for (int x = 0; x < f.width; ++x) {
+      uint32_t c = f.rgb[size_t(y) * size_t(f.width) + size_t(x)];
+      uint8_t* p = row + 4 * x;
+      p[0] = uint8_t(c >> 16);
+      p[1] = uint8_t(c >> 8);
+      p[2] = uint8_t(c);
+      p[3] = 255;
+    }
+  }
+  if (IMG_SavePNG(s, path) != 0) std::fprintf(stderr, "frame_compare: cannot write %s\n", path);
+  SDL_FreeSurface(s);
+}
+
 int Channel(uint32_t c, int shift) { return int((c >> shift) & 0xff); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: frame_compare REFERENCE.png PICTURE.(png|xwd) [X,Y]\n");
+  if (argc < 3 || argc > 5) {
+    std::fprintf(stderr, "usage: frame_compare REFERENCE.png PICTURE.(png|xwd) [X,Y [SAVE.png]]\n");
     return 2;
   }
   Frame ref, pic;
   if (!Load(argv[1], ref) || !Load(argv[2], pic)) return 2;
-  if (argc == 4) {
+  if (argc >= 4) {
     int x = 0, y = 0;
     if (std::sscanf(argv[3], "%d,%d", &x, &y) != 2 || x < 0 || y < 0 || x + ref.width > pic.width ||
         y + ref.height > pic.height) {
@@ -131,6 +150,7 @@ int main(int argc, char** argv) {
       for (int col = 0; col < ref.width; ++col)
         part.rgb.push_back(pic.rgb[size_t(y + row) * size_t(pic.width) + size_t(x + col)]);
     pic = std::move(part);
+    if (argc == 5) Save(pic, argv[4]);
   }
   if (ref.width != pic.width || ref.height != pic.height) {
     std::printf("FAIL: sizes differ: %dx%d against %dx%d\n", pic.width, pic.height, ref.width, ref.height);
