@@ -1,8 +1,8 @@
 #include "engine/app/Application.h"
 
 #include <chrono>
-#include <thread>
 
+#include "engine/app/FramePacer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Device.h"
 #include "engine/input/EventSystem.h"
@@ -40,6 +40,11 @@ bool Application::Open() {
   audio_->Open();
   Audio::SetBackend(audio_.get());
   renderer_ = std::make_unique<Renderer>(*render_);
+  // The device settings start from the options; the game may change them.
+  Device::SetVSync(options_.vsync);
+  Device::SetTargetFrameRate(options_.targetFrameRate);
+  vsyncAsked_ = options_.vsync;
+  vsyncOn_ = !options_.headless && render_->SetVSync(options_.vsync);
   open_ = true;
   UpdateViewport();
   return true;
@@ -101,12 +106,24 @@ void Application::Frame(float delta, bool draw) {
   PreferenceStore::EndFrame();
 }
 
+void Application::FollowDeviceSettings() {
+  if (Device::VSync() != vsyncAsked_) {
+    vsyncAsked_ = Device::VSync();
+    vsyncOn_ = render_->SetVSync(vsyncAsked_);
+    LogInfo("frame loop: vsync ", vsyncAsked_ ? "asked" : "off", ", ",
+            vsyncOn_ ? "paced by the display" : "paced by the game's own limiter");
+  }
+  pacer_->SetFrameRate(Device::TargetFrameRate());
+}
+
 bool Application::Run() {
   using Clock = std::chrono::steady_clock;
   const float fixedDelta = 1.0f / 60.0f;
-  const auto framePeriod =
-      std::chrono::duration<double>(1.0 / (options_.targetFrameRate > 0 ? options_.targetFrameRate : 60));
   auto last = Clock::now();
+  // A window waits for its next frame like a phone does; headless and
+  // fixed-step runs go as fast as the machine can.
+  bool paced = !options_.headless && !options_.fixedStep;
+  if (!pacer_) pacer_ = std::make_unique<FramePacer>();
   // Headless runs draw only what a screenshot needs: the last frame.
   bool drawEveryFrame = !options_.headless;
   while (!quit_) {
@@ -119,9 +136,11 @@ bool Application::Run() {
     Frame(delta, drawEveryFrame);
     if (stop_ && stop_()) break;
     if (options_.maxGameSeconds > 0 && world_->GetTime().GameTime() >= options_.maxGameSeconds) break;
-    if (!options_.headless && !options_.vsync) {
-      auto spent = Clock::now() - last;
-      if (spent < framePeriod) std::this_thread::sleep_for(framePeriod - spent);
+    if (paced) {
+      // With vsync the present has already waited, so this rarely sleeps;
+      // without it (software renderer, or turned off) this is the cap.
+      FollowDeviceSettings();
+      pacer_->Pace();
     }
   }
   if (options_.screenshotPath.empty()) return true;

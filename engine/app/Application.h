@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class FramePacer;
 class Renderer;
 
 struct ApplicationOptions {
@@ -55,12 +56,15 @@ class Application {
  private:
   void HandleEvents();
   void UpdateViewport();
+  void FollowDeviceSettings();
 
   ApplicationOptions options_;
   std::unique_ptr<RenderBackend> render_;
   std::unique_ptr<AudioBackend> audio_;
   std::unique_ptr<World> world_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<FramePacer> pacer_;
+  bool vsyncAsked_ = true, vsyncOn_ = false;
   std::function<bool()> stop_;
   bool quit_ = false;
   bool open_ = false;

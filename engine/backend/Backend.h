@@ -106,6 +106,9 @@ class RenderBackend {
   // The next EndFrame keeps what it shows for SaveScreenshot: a window's
   // picture is read back from the window itself just before it is shown.
   virtual void CaptureNextFrame() {}
+  // Asks for presents paced by the display. True when the back end has it
+  // on now (a renderer without vsync, or a headless one, answers false).
+  virtual bool SetVSync(bool /*on*/) { return false; }
 
   // Size a picture wants to be drawn at, in its own units (the SVG's
   // width/height, or the PNG's pixels). Empty when the picture is missing.

@@ -521,6 +521,7 @@ class SdlRenderBackend final : public RenderBackend {
   void EndFrame() override;
   bool SaveScreenshot(const std::string& path) override;
   void CaptureNextFrame() override { captureNext_ = true; }
+  bool SetVSync(bool on) override;
   std::optional<Vec2> PictureNativeSize(const std::string& picture) override;
   Vec2 MeasureText(const std::string& text, float fontPixels, bool bold,
                    const std::string& language) override;
@@ -528,8 +529,6 @@ class SdlRenderBackend final : public RenderBackend {
  private:
   void RefreshPixelSize();
   void DropTextures();
-  bool MakeFrameTextures();
-  void SetTarget(SDL_Texture* target);
   bool MakeWhite();
   void ApplyClip();
   void TranslateEvent(const SDL_Event& e, std::vector<BackendEvent>& out);
@@ -556,18 +555,11 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Renderer* renderer_ = nullptr;
   SurfacePtr target_;     // headless drawing surface
   SurfacePtr lastFrame_;  // headless copy of the last finished frame
-  // Window mode draws into one of these and shows it; the other keeps the
-  // frame before for screenshots.
-  TexturePtr frameDrawing_, frameShown_;
-  bool frameShownValid_ = false;
-  // The render target we set. SDL may report another texture for it (a
-  // target in a format the renderer cannot draw into gets a native copy),
-  // so ours is never taken back from SDL_GetRenderTarget.
-  SDL_Texture* drawTarget_ = nullptr;
-  Uint32 frameFormat_ = SDL_PIXELFORMAT_RGBA8888;
+  // A window is drawn straight into: no frame texture to copy from, so no
+  // render target to get wrong. A screenshot reads the window itself.
   WindowPresence presence_;
   bool captureNext_ = false;
-  SurfacePtr captured_;  // window mode: what the window showed when asked
+  SurfacePtr captured_;  // what the window showed when it was asked for
   TexturePtr white_;
   int pixelWidth_ = 0, pixelHeight_ = 0;
   int maxTextureWidth_ = kMaxTextureSide, maxTextureHeight_ = kMaxTextureSide;
@@ -632,12 +624,9 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (!headless_) {
-    Uint32 native = NativeTextureFormat(renderer_);
-    if (native != SDL_PIXELFORMAT_UNKNOWN) frameFormat_ = native;
     SDL_RendererInfo chosen;
     if (SDL_GetRendererInfo(renderer_, &chosen) == 0)
-      LogInfo("render back end: drawing with the \"", chosen.name ? chosen.name : "?", "\" renderer, frames in ",
-              SDL_GetPixelFormatName(frameFormat_));
+      LogInfo("render back end: drawing with the \"", chosen.name ? chosen.name : "?", "\" renderer");
     presence_.Reset();
   }
 
@@ -694,13 +683,8 @@ bool SdlRenderBackend::MakeWhite() {
 }
 
 void SdlRenderBackend::DropTextures() {
-  if (renderer_ && drawTarget_) SDL_SetRenderTarget(renderer_, nullptr);
-  drawTarget_ = nullptr;
   textures_.Clear();
   texts_.Clear();
-  frameDrawing_.reset();
-  frameShown_.reset();
-  frameShownValid_ = false;
   white_.reset();
 }
 
@@ -718,53 +702,11 @@ void SdlRenderBackend::RefreshPixelSize() {
     pixelHeight_ = target_ ? target_->h : 0;
     return;
   }
-  // Asked while no render target is set, this is the window's drawable size.
-  SDL_Texture* target = drawTarget_;
-  if (target) SDL_SetRenderTarget(renderer_, nullptr);
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
     pixelWidth_ = w;
     pixelHeight_ = h;
   }
-  if (target) {
-    SDL_SetRenderTarget(renderer_, target);
-    ApplyClip();
-  }
-}
-
-void SdlRenderBackend::SetTarget(SDL_Texture* target) {
-  if (SDL_SetRenderTarget(renderer_, target) == 0) {
-    drawTarget_ = target;
-    return;
-  }
-  Log::Once(LogLevel::Warning, "render.settarget",
-            std::string("render back end: cannot draw into the frame texture, drawing straight to the window: ") +
-                SDL_GetError());
-  SDL_SetRenderTarget(renderer_, nullptr);
-  drawTarget_ = nullptr;
-}
-
-bool SdlRenderBackend::MakeFrameTextures() {
-  if (!SDL_RenderTargetSupported(renderer_)) return false;
-  for (TexturePtr* t : {&frameDrawing_, &frameShown_}) {
-    int w = 0, h = 0;
-    if (*t && SDL_QueryTexture(t->get(), nullptr, nullptr, &w, &h) == 0 && w == pixelWidth_ &&
-        h == pixelHeight_)
-      continue;
-    if (t->get() == drawTarget_) SetTarget(nullptr);
-    t->reset(SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_TARGET, pixelWidth_, pixelHeight_));
-    if (!*t) {
-      Log::Once(LogLevel::Warning, "render.frametexture",
-                std::string("render back end: drawing straight to the window, screenshots are off: ") +
-                    SDL_GetError());
-      frameDrawing_.reset();
-      frameShown_.reset();
-      return false;
-    }
-    SDL_SetTextureBlendMode(t->get(), SDL_BLENDMODE_NONE);
-    if (t == &frameShown_) frameShownValid_ = false;
-  }
-  return true;
 }
 
 void SdlRenderBackend::ApplyClip() {
@@ -787,10 +729,7 @@ void SdlRenderBackend::BeginFrame(Color clear) {
               "render back end: PushClip without PopClip in a frame");
     clips_.clear();
   }
-  if (!headless_) {
-    RefreshPixelSize();
-    SetTarget(MakeFrameTextures() ? frameDrawing_.get() : nullptr);
-  }
+  if (!headless_) RefreshPixelSize();
   ApplyClip();
   SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
   SDL_RenderClear(renderer_);
@@ -817,18 +756,8 @@ void SdlRenderBackend::EndFrame() {
     }
     return;
   }
-  if (drawTarget_ && drawTarget_ == frameDrawing_.get()) {
-    SetTarget(nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, frameDrawing_.get(), nullptr, nullptr);
-    std::swap(frameDrawing_, frameShown_);
-    frameShownValid_ = true;
-  }
   if (captureNext_) {
     captureNext_ = false;
-    // The window's own pixels, whatever was drawn where.
-    if (drawTarget_) SetTarget(nullptr);
     captured_.reset(SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_RGBA32));
     if (captured_ && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, captured_->pixels,
                                           captured_->pitch) != 0) {
@@ -839,34 +768,19 @@ void SdlRenderBackend::EndFrame() {
   SDL_RenderPresent(renderer_);
 }
 
+bool SdlRenderBackend::SetVSync(bool on) {
+  if (!renderer_ || headless_) return false;
+  if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) return false;
+  SDL_RendererInfo info;
+  return on && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
 bool SdlRenderBackend::SaveScreenshot(const std::string& path) {
   if (!renderer_) {
     LogError("screenshot: the render back end is not open");
     return false;
   }
-  SurfacePtr pixels;
-  SDL_Surface* image = nullptr;
-  if (headless_) {
-    image = lastFrame_.get();
-  } else if (captured_) {
-    image = captured_.get();
-  } else if (frameShown_ && frameShownValid_) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(frameShown_.get(), nullptr, nullptr, &w, &h);
-    pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    if (pixels) {
-      SDL_Texture* previous = drawTarget_;
-      SDL_SetRenderTarget(renderer_, frameShown_.get());
-      if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels, pixels->pitch) !=
-          0) {
-        LogError("screenshot: cannot read the frame: ", SDL_GetError());
-        pixels.reset();
-      }
-      SDL_SetRenderTarget(renderer_, previous);
-      ApplyClip();
-    }
-    image = pixels.get();
-  }
+  SDL_Surface* image = headless_ ? lastFrame_.get() : captured_.get();
   if (!image) {
     LogError("screenshot: no finished frame to save");
     return false;
@@ -1005,14 +919,14 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: {
-      // The textures are gone with the device; everything is made again on demand.
+      // We draw into no target textures, so only a lost device costs
+      // anything: its textures are gone and are made again on demand.
       bool device = e.type == SDL_RENDER_DEVICE_RESET;
-      LogInfo("render back end: ", device ? "device" : "render targets", " reset, rebuilding textures");
+      LogInfo("render back end: ", device ? "device" : "render targets", " reset",
+              device ? ", rebuilding textures" : "");
       if (device) {
         DropTextures();
         MakeWhite();
-      } else {
-        frameShownValid_ = false;
       }
       break;
     }

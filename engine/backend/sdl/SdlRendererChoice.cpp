@@ -76,14 +76,4 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync) {
   return nullptr;
 }
 
-Uint32 NativeTextureFormat(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0) return SDL_PIXELFORMAT_UNKNOWN;
-  for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
-    Uint32 f = info.texture_formats[i];
-    if (!SDL_ISPIXELFORMAT_FOURCC(f) && SDL_BITSPERPIXEL(f) == 32) return f;
-  }
-  return SDL_PIXELFORMAT_UNKNOWN;
-}
-
 }  // namespace engine

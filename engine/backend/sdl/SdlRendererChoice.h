@@ -17,8 +17,4 @@ std::vector<std::string> RendererCandidates(const std::vector<std::string>& avai
 // renderer). Null when none works.
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync);
 
-// A 32-bit pixel format the renderer keeps textures in without converting,
-// for the frame textures; SDL_PIXELFORMAT_UNKNOWN when it lists none.
-Uint32 NativeTextureFormat(SDL_Renderer* renderer);
-
 }  // namespace engine
