@@ -531,6 +531,16 @@ class SdlRenderBackend final : public RenderBackend {
   void DropTextures();
   bool MakeWhite();
   void ApplyClip();
+  // A frame's draws are kept until its end, so that what an opaque layer
+  // hides is never drawn.
+  void Flush();
+  void ExecuteImage(const ImageDrawCommand& cmd);
+  void ExecuteText(const TextDrawCommand& cmd);
+  void ExecutePushClip(float x, float y, float w, float h);
+  void ExecutePopClip();
+  // False when a copy to dst (turned by angle about pivot, or about its
+  // centre) would land wholly outside the clip or the frame.
+  bool Visible(const SDL_FRect& dst, double angle, const SDL_FPoint* pivot) const;
   void TranslateEvent(const SDL_Event& e, std::vector<BackendEvent>& out);
   PixelPoint WindowToPixels(float x, float y) const;
   int FingerIndex(SDL_TouchID touch, SDL_FingerID finger, bool assign);
@@ -565,6 +575,13 @@ class SdlRenderBackend final : public RenderBackend {
   int maxTextureWidth_ = kMaxTextureSide, maxTextureHeight_ = kMaxTextureSide;
 
   std::vector<SDL_Rect> clips_;
+  struct PendingDraw {
+    enum class Kind { Image, Text, PushClip, PopClip } kind;
+    ImageDrawCommand image;
+    TextDrawCommand text;
+    float x = 0, y = 0, w = 0, h = 0;
+  };
+  std::vector<PendingDraw> pending_;
   std::vector<std::pair<std::pair<SDL_TouchID, SDL_FingerID>, int>> fingers_;
 
   std::unordered_map<std::string, PictureInfo> pictures_;
@@ -664,6 +681,7 @@ void SdlRenderBackend::Close() {
   captured_.reset();
   captureNext_ = false;
   clips_.clear();
+  pending_.clear();
   fingers_.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (headless_) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -738,6 +756,7 @@ void SdlRenderBackend::BeginFrame(Color clear) {
 
 void SdlRenderBackend::EndFrame() {
   if (!renderer_) return;
+  Flush();
   if (!clips_.empty()) {
     Log::Once(LogLevel::Warning, "render.clipbalance",
               "render back end: PushClip without PopClip in a frame");
@@ -938,6 +957,87 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
 // ---------------------------------------------------------------- clips
 
 void SdlRenderBackend::PushClip(float x, float y, float w, float h) {
+  if (!inFrame_) return ExecutePushClip(x, y, w, h);
+  PendingDraw d{PendingDraw::Kind::PushClip, {}, {}, x, y, w, h};
+  pending_.push_back(std::move(d));
+}
+
+void SdlRenderBackend::PopClip() {
+  if (!inFrame_) return ExecutePopClip();
+  pending_.push_back(PendingDraw{PendingDraw::Kind::PopClip, {}, {}});
+}
+
+void SdlRenderBackend::DrawImage(const ImageDrawCommand& cmd) {
+  if (!inFrame_) return ExecuteImage(cmd);
+  pending_.push_back(PendingDraw{PendingDraw::Kind::Image, cmd, {}});
+}
+
+void SdlRenderBackend::DrawText(const TextDrawCommand& cmd) {
+  if (!inFrame_) return ExecuteText(cmd);
+  pending_.push_back(PendingDraw{PendingDraw::Kind::Text, {}, cmd});
+}
+
+void SdlRenderBackend::Flush() {
+  // The last unclipped solid quad that covers the whole frame hides all
+  // that came before it (the title over the map, a popup's backdrop).
+  size_t start = 0;
+  int depth = 0;
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    const PendingDraw& d = pending_[i];
+    if (d.kind == PendingDraw::Kind::PushClip) ++depth;
+    if (d.kind == PendingDraw::Kind::PopClip) depth = std::max(0, depth - 1);
+    if (d.kind != PendingDraw::Kind::Image || depth > 0) continue;
+    const ImageDrawCommand& c = d.image;
+    float w = std::abs(c.width), h = std::abs(c.height);
+    bool covers = c.picture.empty() && ToByte(c.color.a) == 255 && std::fmod(c.angleDegrees, 360.0f) == 0.0f &&
+                  c.center.x - w * 0.5f <= 0 && c.center.y - h * 0.5f <= 0 &&
+                  c.center.x + w * 0.5f >= float(pixelWidth_) && c.center.y + h * 0.5f >= float(pixelHeight_);
+    if (covers) start = i;
+  }
+  for (size_t i = start; i < pending_.size(); ++i) {
+    const PendingDraw& d = pending_[i];
+    switch (d.kind) {
+      case PendingDraw::Kind::Image:
+        ExecuteImage(d.image);
+        break;
+      case PendingDraw::Kind::Text:
+        ExecuteText(d.text);
+        break;
+      case PendingDraw::Kind::PushClip:
+        ExecutePushClip(d.x, d.y, d.w, d.h);
+        break;
+      case PendingDraw::Kind::PopClip:
+        ExecutePopClip();
+        break;
+    }
+  }
+  pending_.clear();
+}
+
+bool SdlRenderBackend::Visible(const SDL_FRect& dst, double angle, const SDL_FPoint* pivot) const {
+  float minX = dst.x, minY = dst.y, maxX = dst.x + dst.w, maxY = dst.y + dst.h;
+  if (angle != 0.0) {
+    // The box of the turned corners.
+    float px = dst.x + (pivot ? pivot->x : dst.w * 0.5f), py = dst.y + (pivot ? pivot->y : dst.h * 0.5f);
+    double r = angle * 3.14159265358979323846 / 180.0;
+    float cs = float(std::cos(r)), sn = float(std::sin(r));
+    minX = minY = 1e30f;
+    maxX = maxY = -1e30f;
+    for (float cx : {dst.x, dst.x + dst.w})
+      for (float cy : {dst.y, dst.y + dst.h}) {
+        float x = px + (cx - px) * cs - (cy - py) * sn, y = py + (cx - px) * sn + (cy - py) * cs;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+  }
+  SDL_Rect area = clips_.empty() ? SDL_Rect{0, 0, pixelWidth_, pixelHeight_} : clips_.back();
+  return maxX > float(area.x) && minX < float(area.x + area.w) && maxY > float(area.y) &&
+         minY < float(area.y + area.h);
+}
+
+void SdlRenderBackend::ExecutePushClip(float x, float y, float w, float h) {
   SDL_Rect r;
   r.x = int(std::floor(x));
   r.y = int(std::floor(y));
@@ -955,7 +1055,7 @@ void SdlRenderBackend::PushClip(float x, float y, float w, float h) {
   ApplyClip();
 }
 
-void SdlRenderBackend::PopClip() {
+void SdlRenderBackend::ExecutePopClip() {
   if (clips_.empty()) {
     Log::Once(LogLevel::Warning, "render.popclip", "render back end: PopClip without a PushClip");
     return;
@@ -1125,7 +1225,7 @@ PictureTexture* SdlRenderBackend::PictureTextureFor(const std::string& name, con
   return RasteriseSvg(name, info, bucket);
 }
 
-void SdlRenderBackend::DrawImage(const ImageDrawCommand& cmd) {
+void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
   if (!renderer_) return;
   if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
   float w = cmd.width, h = cmd.height;
@@ -1143,6 +1243,18 @@ void SdlRenderBackend::DrawImage(const ImageDrawCommand& cmd) {
       !std::isfinite(cmd.center.y))
     return;
 
+  SDL_FRect dst{cmd.center.x - w * 0.5f, cmd.center.y - h * 0.5f, w, h};
+  if (!Visible(dst, cmd.angleDegrees, nullptr)) return;
+  if (cmd.picture.empty() && cmd.angleDegrees == 0.0f) {
+    // A solid quad is a fill, not a stretched copy of a white pixel; an
+    // opaque one needs no blending at all.
+    Uint8 a = ToByte(cmd.color.a);
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, ToByte(cmd.color.r), ToByte(cmd.color.g), ToByte(cmd.color.b), a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return;
+  }
   SDL_Texture* texture = white_.get();
   SDL_Rect src{0, 0, 1, 1};
   if (!cmd.picture.empty()) {
@@ -1158,10 +1270,14 @@ void SdlRenderBackend::DrawImage(const ImageDrawCommand& cmd) {
     src = {std::min(x0, pt->width - 1), std::min(y0, pt->height - 1), std::max(1, x1 - x0),
            std::max(1, y1 - y0)};
   }
-  SDL_FRect dst{cmd.center.x - w * 0.5f, cmd.center.y - h * 0.5f, w, h};
   SDL_SetTextureColorMod(texture, ToByte(cmd.color.r), ToByte(cmd.color.g), ToByte(cmd.color.b));
   SDL_SetTextureAlphaMod(texture, ToByte(cmd.color.a));
-  SDL_RenderCopyExF(renderer_, texture, &src, &dst, cmd.angleDegrees, nullptr, SDL_RendererFlip(flip));
+  // The turning copy costs two scratch surfaces a draw in SDL's software
+  // renderer: only turned or mirrored pictures take it.
+  if (cmd.angleDegrees == 0.0f && flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+  else
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, cmd.angleDegrees, nullptr, SDL_RendererFlip(flip));
 }
 
 // ---------------------------------------------------------------- text
@@ -1387,7 +1503,7 @@ TextTexture* SdlRenderBackend::RenderText(const std::string& text, int pixels, b
   return &texts_.Insert(key, std::move(entry), bytes);
 }
 
-void SdlRenderBackend::DrawText(const TextDrawCommand& cmd) {
+void SdlRenderBackend::ExecuteText(const TextDrawCommand& cmd) {
   if (!renderer_ || !ttf_ || cmd.text.empty()) return;
   if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
   int pixels = FontPixels(cmd.fontPixels);
@@ -1432,10 +1548,14 @@ void SdlRenderBackend::DrawText(const TextDrawCommand& cmd) {
   SDL_FRect dst{x + tt->offsetX * scale, y + tt->offsetY * scale, tt->width * scale, tt->height * scale};
   // Turned about the centre of the layout box.
   SDL_FPoint pivot{cmd.center.x - dst.x, cmd.center.y - dst.y};
+  if (!Visible(dst, cmd.angleDegrees, &pivot)) return;
   auto draw = [&](SDL_Texture* texture, Color c) {
     SDL_SetTextureColorMod(texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
     SDL_SetTextureAlphaMod(texture, ToByte(c.a));
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, cmd.angleDegrees, &pivot, SDL_FLIP_NONE);
+    if (cmd.angleDegrees == 0.0f)
+      SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    else
+      SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, cmd.angleDegrees, &pivot, SDL_FLIP_NONE);
   };
   if (showOutline && tt->outline) draw(tt->outline.get(), cmd.outlineColor);
   if (showFill) draw(tt->fill.get(), cmd.color);
