@@ -492,6 +492,10 @@ struct PictureInfo {
   std::string file;
   std::string svgText;
   Vec2 nativeSize;
+  // The widths an SVG was drawn at in the last frame and in this one: a
+  // width held for two frames is worth rasterising exactly.
+  mutable std::vector<int> widthsBefore, widthsNow;
+  mutable long frame = -1;
 };
 
 struct PictureTexture {
@@ -587,6 +591,7 @@ class SdlRenderBackend final : public RenderBackend {
   std::unordered_map<std::string, PictureInfo> pictures_;
   LruCache<std::pair<std::string, int>, PictureTexture> textures_;  // (picture, SVG width or 0)
   long rasterPixelsThisFrame_ = 0;
+  long frameNumber_ = 0;
 
   std::string fontFiles_[kFaceCount][2];
   bool fontFilesResolved_[kFaceCount][2] = {};
@@ -742,6 +747,7 @@ void SdlRenderBackend::BeginFrame(Color clear) {
   if (!renderer_) return;
   if (inFrame_) EndFrame();
   rasterPixelsThisFrame_ = 0;
+  ++frameNumber_;
   if (!clips_.empty()) {
     Log::Once(LogLevel::Warning, "render.clipbalance",
               "render back end: PushClip without PopClip in a frame");
@@ -1201,7 +1207,26 @@ PictureTexture* SdlRenderBackend::PictureTextureFor(const std::string& name, con
       std::min(float(maxTextureWidth_) / info.nativeSize.x, float(maxTextureHeight_) / info.nativeSize.y);
   scale = std::min(scale, limit);
   float needed = std::max(1.0f, info.nativeSize.x * scale);
-  int bucket = std::min(SizeBucket(needed), std::max(1, int(std::floor(info.nativeSize.x * limit))));
+  int largest = std::max(1, int(std::floor(info.nativeSize.x * limit)));
+  int bucket = std::min(SizeBucket(needed), largest);
+
+  // At the width it is drawn at, it is copied without scaling: the cheap
+  // copy, and the sharpest. Sizes that change every frame (a popup growing)
+  // make do with the nearest bucket instead of a rasterising each frame.
+  int exact = std::min(int(std::lround(needed)), largest);
+  if (PictureTexture* cached = textures_.Find({name, exact})) return cached;
+  if (info.frame != frameNumber_) {
+    if (info.frame == frameNumber_ - 1)
+      info.widthsBefore.swap(info.widthsNow);
+    else
+      info.widthsBefore.clear();
+    info.widthsNow.clear();
+    info.frame = frameNumber_;
+  }
+  bool steady = std::find(info.widthsBefore.begin(), info.widthsBefore.end(), exact) != info.widthsBefore.end();
+  if (std::find(info.widthsNow.begin(), info.widthsNow.end(), exact) == info.widthsNow.end())
+    info.widthsNow.push_back(exact);
+  if (steady && rasterPixelsThisFrame_ < kRasterPixelsPerFrame) return RasteriseSvg(name, info, exact);
 
   // A cached one a little larger serves as well.
   auto it = textures_.LowerBound({name, bucket});
@@ -1269,6 +1294,14 @@ void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
     int y0 = int(std::lround(v0 * pt->height)), y1 = int(std::lround(v1 * pt->height));
     src = {std::min(x0, pt->width - 1), std::min(y0, pt->height - 1), std::max(1, x1 - x0),
            std::max(1, y1 - y0)};
+  }
+  // Drawn at its own size, the copy lands on whole pixels so that it needs
+  // no scaling.
+  if (std::abs(dst.w - float(src.w)) < 1.0f && std::abs(dst.h - float(src.h)) < 1.0f) {
+    dst.x = std::round(dst.x + (dst.w - float(src.w)) * 0.5f);
+    dst.y = std::round(dst.y + (dst.h - float(src.h)) * 0.5f);
+    dst.w = float(src.w);
+    dst.h = float(src.h);
   }
   SDL_SetTextureColorMod(texture, ToByte(cmd.color.r), ToByte(cmd.color.g), ToByte(cmd.color.b));
   SDL_SetTextureAlphaMod(texture, ToByte(cmd.color.a));
