@@ -41,9 +41,9 @@ using FontPtr = std::unique_ptr<TTF_Font, FontFree>;
 
 // Texture memory for pictures and for text; beyond it the least recently
 // drawn are dropped and made again when next needed.
-constexpr size_t kPictureCacheBytes = 128u << 20;
+constexpr size_t kPictureCacheBytes = 48u << 20;
 constexpr size_t kPictureCacheEntries = 1024;
-constexpr size_t kTextCacheBytes = 32u << 20;
+constexpr size_t kTextCacheBytes = 12u << 20;
 constexpr size_t kTextCacheEntries = 512;
 constexpr size_t kMeasureCacheEntries = 2048;
 constexpr size_t kFontCacheEntries = 48;
@@ -501,7 +501,26 @@ struct PictureInfo {
 struct PictureTexture {
   TexturePtr texture;
   int width = 0, height = 0;
+  bool opaque = false;  // no see-through pixel: drawn without blending
 };
+
+// Whether every pixel of a picture is fully opaque.
+bool SurfaceIsOpaque(SDL_Surface* surface) {
+  if (!surface || !surface->format->Amask) return surface != nullptr;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(surface->pixels) + size_t(y) * size_t(surface->pitch);
+    for (int x = 0; x < surface->w && opaque; ++x) {
+      Uint32 pixel = 0;
+      std::memcpy(&pixel, row + size_t(x) * surface->format->BytesPerPixel,
+                  std::min<size_t>(4, surface->format->BytesPerPixel));
+      opaque = (pixel & surface->format->Amask) == surface->format->Amask;
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return opaque;
+}
 
 class SdlRenderBackend final : public RenderBackend {
  public:
@@ -1172,6 +1191,7 @@ PictureTexture* SdlRenderBackend::RasteriseSvg(const std::string& name, const Pi
   PictureTexture entry;
   entry.width = surface->w;
   entry.height = surface->h;
+  entry.opaque = SurfaceIsOpaque(surface.get());
   entry.texture = MakeTexture(surface.get(), true);
   if (!entry.texture) {
     Log::Once(LogLevel::Warning, "picture.texture:" + name,
@@ -1196,6 +1216,7 @@ PictureTexture* SdlRenderBackend::PictureTextureFor(const std::string& name, con
     }
     entry.width = surface->w;
     entry.height = surface->h;
+    entry.opaque = SurfaceIsOpaque(surface.get());
     size_t bytes = size_t(entry.width) * size_t(entry.height) * 4;
     return &textures_.Insert({name, 0}, std::move(entry), bytes);
   }
@@ -1282,6 +1303,7 @@ void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
   }
   SDL_Texture* texture = white_.get();
   SDL_Rect src{0, 0, 1, 1};
+  bool opaque = false;
   if (!cmd.picture.empty()) {
     const PictureInfo& info = Picture(cmd.picture);
     if (info.kind == PictureKind::Missing) return;
@@ -1290,18 +1312,28 @@ void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
     PictureTexture* pt = PictureTextureFor(cmd.picture, info, w / (u1 - u0), h / (v1 - v0));
     if (!pt) return;
     texture = pt->texture.get();
+    opaque = pt->opaque;
     int x0 = int(std::lround(u0 * pt->width)), x1 = int(std::lround(u1 * pt->width));
     int y0 = int(std::lround(v0 * pt->height)), y1 = int(std::lround(v1 * pt->height));
     src = {std::min(x0, pt->width - 1), std::min(y0, pt->height - 1), std::max(1, x1 - x0),
            std::max(1, y1 - y0)};
   }
   // Drawn at its own size, the copy lands on whole pixels so that it needs
-  // no scaling.
-  if (std::abs(dst.w - float(src.w)) < 1.0f && std::abs(dst.h - float(src.h)) < 1.0f) {
+  // no scaling, nor filtering (a cheaper copy on every renderer).
+  bool unscaled = std::abs(dst.w - float(src.w)) < 1.0f && std::abs(dst.h - float(src.h)) < 1.0f;
+  if (unscaled) {
     dst.x = std::round(dst.x + (dst.w - float(src.w)) * 0.5f);
     dst.y = std::round(dst.y + (dst.h - float(src.h)) * 0.5f);
     dst.w = float(src.w);
     dst.h = float(src.h);
+  }
+  if (texture != white_.get()) {
+    bool upright = cmd.angleDegrees == 0.0f;
+    SDL_SetTextureScaleMode(texture, unscaled && upright ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    // An opaque picture drawn upright and unfaded covers what is below: no
+    // need to read it back and blend.
+    SDL_SetTextureBlendMode(texture, opaque && upright && ToByte(cmd.color.a) == 255 ? SDL_BLENDMODE_NONE
+                                                                                     : SDL_BLENDMODE_BLEND);
   }
   SDL_SetTextureColorMod(texture, ToByte(cmd.color.r), ToByte(cmd.color.g), ToByte(cmd.color.b));
   SDL_SetTextureAlphaMod(texture, ToByte(cmd.color.a));
@@ -1582,7 +1614,14 @@ void SdlRenderBackend::ExecuteText(const TextDrawCommand& cmd) {
   // Turned about the centre of the layout box.
   SDL_FPoint pivot{cmd.center.x - dst.x, cmd.center.y - dst.y};
   if (!Visible(dst, cmd.angleDegrees, &pivot)) return;
+  // Unscaled and upright, text sits on whole pixels: sharp, and no filtering.
+  bool plain = scale == 1.0f && cmd.angleDegrees == 0.0f;
+  if (plain) {
+    dst.x = std::round(dst.x);
+    dst.y = std::round(dst.y);
+  }
   auto draw = [&](SDL_Texture* texture, Color c) {
+    SDL_SetTextureScaleMode(texture, plain ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureColorMod(texture, ToByte(c.r), ToByte(c.g), ToByte(c.b));
     SDL_SetTextureAlphaMod(texture, ToByte(c.a));
     if (cmd.angleDegrees == 0.0f)
