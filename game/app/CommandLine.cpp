@@ -79,6 +79,8 @@ const char* UsageText() {
          "  --screenshot FILE    write the last frame as PNG on exit\n"
          "  --seed N             seed of the random numbers\n"
          "  --data-dir DIR       where the game keeps its data\n"
+         "  --cloud-dir DIR      the saved-games folder (default: cloud in the data folder);\n"
+         "                       installations sharing a synced folder share the cloud save\n"
          "  --content-dir DIR    where the game's content is\n"
          "  --window WxH         window size in pixels (default 450x800)\n"
          "  --offline            behave as if there were no network\n"
@@ -154,6 +156,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       const char* v = value();
       if (!v || !*v) return fail("--data-dir needs a folder");
       cl.dataDir = v;
+    } else if (arg == "--cloud-dir") {
+      const char* v = value();
+      if (!v || !*v) return fail("--cloud-dir needs a folder");
+      cl.cloudDir = v;
     } else if (arg == "--content-dir") {
       const char* v = value();
       if (!v || !*v) return fail("--content-dir needs a folder");

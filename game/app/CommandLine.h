@@ -17,6 +17,8 @@ struct CommandLine {
   std::string screenshot;
   std::optional<unsigned> seed;
   std::string dataDir;
+  // The saved-games folder; empty: "cloud" in the data folder.
+  std::string cloudDir;
   std::string contentDir;
   int windowWidth = 450;
   int windowHeight = 800;

@@ -28,6 +28,9 @@
 #include "game/scenes/boot/LoadManager.h"
 #include "game/services/LanguageManager.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/services/gpgs/GpgsManager.h"
+#include "game/services/gpgs/GpgsSaveManager.h"
+#include "platform/saves/SavedGames.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 
@@ -93,9 +96,13 @@ void SetUpGameWorld(engine::World& world, int stage) {
   LanguageManager* languages = LanguageManager::Create(world);
   // Advertisements for the whole run; the boot starts them.
   AdsManager* ads = AdsManager::Create(world);
+  // Game services and the cloud save, for the whole run.
+  GpgsManager* gpgs = GpgsManager::Create(world);
+  GpgsSaveManager::Create(world);
   if (stage > 0) {
     languages->Init();
     ads->InitAds();
+    gpgs->InitGPGS();
     // A stage asked for by number starts at once, without the boot.
     StageStatus::StageNumber = stage;
     world.Scenes().LoadSceneNow(kGameSceneName);
@@ -137,6 +144,7 @@ int RunGame(const CommandLine& cl) {
   engine::Random::Seed(seed);
   engine::Device::SetNetworkReachable(!cl.offline);
   engine::DataFolder::Set(ResolveDataDir(cl.dataDir));
+  platform::saves::SavedGames::SetFolder(cl.cloudDir);
 
   engine::ApplicationOptions options;
   options.headless = cl.headless;

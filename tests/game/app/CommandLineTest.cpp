@@ -16,7 +16,7 @@ std::optional<CommandLine> Parse(std::vector<const char*> args, std::string* err
 
 TEST(CommandLineTest, ReadsEveryOption) {
   auto cl = Parse({"--stage", "7", "--headless", "--seconds", "41.5", "--screenshot", "out.png", "--seed",
-                   "42", "--data-dir", "/tmp/d", "--content-dir", "/tmp/c", "--window", "600x1000",
+                   "42", "--data-dir", "/tmp/d", "--cloud-dir", "/tmp/cloud", "--content-dir", "/tmp/c", "--window", "600x1000",
                    "--offline", "--autoplay"});
   ASSERT_TRUE(cl);
   EXPECT_EQ(cl->stage, 7);
@@ -26,6 +26,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   ASSERT_TRUE(cl->seed);
   EXPECT_EQ(*cl->seed, 42u);
   EXPECT_EQ(cl->dataDir, "/tmp/d");
+  EXPECT_EQ(cl->cloudDir, "/tmp/cloud");
   EXPECT_EQ(cl->contentDir, "/tmp/c");
   EXPECT_EQ(cl->windowWidth, 600);
   EXPECT_EQ(cl->windowHeight, 1000);
@@ -64,6 +65,7 @@ TEST(CommandLineTest, RefusesBadOptionsWithAReason) {
       {{"--window", "450x"}, "--window"},
       {{"--screenshot"}, "--screenshot"},
       {{"--data-dir", ""}, "--data-dir"},
+      {{"--cloud-dir"}, "--cloud-dir"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -75,7 +77,7 @@ TEST(CommandLineTest, RefusesBadOptionsWithAReason) {
 TEST(CommandLineTest, UsageNamesEveryOption) {
   std::string usage = UsageText();
   for (const char* option : {"--help", "--version", "--stage", "--headless", "--seconds", "--screenshot",
-                             "--seed", "--data-dir", "--content-dir", "--window", "--offline", "--autoplay"})
+                             "--seed", "--data-dir", "--cloud-dir", "--content-dir", "--window", "--offline", "--autoplay"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
