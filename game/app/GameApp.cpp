@@ -28,6 +28,8 @@
 #include "game/scenes/boot/LoadManager.h"
 #include "game/services/LanguageManager.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/services/facebook/FacebookManager.h"
+#include "game/services/firebase/FirebaseManager.h"
 #include "game/services/gpgs/GpgsManager.h"
 #include "game/services/gpgs/GpgsSaveManager.h"
 #include "platform/saves/SavedGames.h"
@@ -99,7 +101,11 @@ void SetUpGameWorld(engine::World& world, int stage) {
   // Game services and the cloud save, for the whole run.
   GpgsManager* gpgs = GpgsManager::Create(world);
   GpgsSaveManager::Create(world);
+  // Analytics and push messages (started by the boot), the social kit.
+  FirebaseManager* firebase = FirebaseManager::Create(world);
+  FacebookManager::Create(world);
   if (stage > 0) {
+    firebase->Init();
     languages->Init();
     ads->InitAds();
     gpgs->InitGPGS();
