@@ -27,6 +27,12 @@ struct CommandLine {
   // A simulated phone screen (notch, rounded corners); none: the whole window.
   std::optional<SafeAreaSetting> safeArea;
   bool prefsDump = false;
+  // A player already signed in to the game services (a phone's profile).
+  std::string player;
+  // --cloud-save / --cloud-load: copy the progress of --data-dir to or from
+  // the cloud slot, then exit.
+  bool cloudSave = false;
+  bool cloudLoad = false;
   // --check-stages [DIR]: validate the stage files (DIR empty: the content's MapData).
   bool checkStages = false;
   std::string checkStagesDir;

@@ -97,6 +97,8 @@ void GpgsManager::InitGPGS() {
   bLogin_ = GameServices::IsAuthenticated();
   platform::saves::SavedGames::SetActive(bLogin_);
   PlayerData* data = PlayerData::GetInstance();
+  // Signed in already (by the device): the next start signs in again.
+  if (data && bLogin_) data->SetIsGpgsLogin(true);
   if (data && data->IsGpgsLogin()) LoginGPGS();
 }
 

@@ -28,6 +28,7 @@ GpgsSaveManager* GpgsSaveManager::Create(engine::World& world) {
 bool GpgsSaveManager::Authenticated() const { return platform::games::GameServices::IsAuthenticated(); }
 
 void GpgsSaveManager::Report(int num) {
+  lastNotice_ = num;
   PopupManager* manager = PopupManager::GetInstance();
   if (!manager) return;
   if (engine::Object* top = manager->TopPopup()) {
@@ -135,6 +136,7 @@ void GpgsSaveManager::MergeWith(const std::string& other) {
     return;
   }
   data->SetCloudData(*record);
+  lastNotice_ = kSuccessLoad;
   // The text popup itself closes the spinner and refreshes the scene.
   if (PopupManager* manager = PopupManager::GetInstance()) manager->CallTextLog(kSuccessLoad);
 }

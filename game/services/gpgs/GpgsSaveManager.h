@@ -39,10 +39,14 @@ class GpgsSaveManager : public Singleton<GpgsSaveManager> {
   void MergeWith(const std::string& other);
   Bytes ToBytes();
   static std::string FromBytes(const Bytes& bytes);
+  // The text popup number of the last outcome (0 "SuccessSave" .. 3
+  // "Failed Load"); -1 before any.
+  int LastNotice() const { return lastNotice_; }
 
  private:
   // Closes the top popup (the spinner) and opens text popup `num`.
   void Report(int num);
+  int lastNotice_ = -1;
 };
 
 }  // namespace game
