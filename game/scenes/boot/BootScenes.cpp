@@ -284,6 +284,16 @@ void BuildMainScene(engine::World& world) {
     if (GpgsManager* gpgs = GpgsManager::GetInstance()) gpgs->LoginGPGS();
   });
   login->_googleObj = &signIn->GetObject();
+  // The game services' two screens (a sign-in comes first when needed).
+  engine::Ref<PopupManager> popupsRef(popups);
+  style::AddButton(*title, "Achievements", "GS_Achievements", {-150, -540}, style::ButtonStyle::Blue, {270, 80})
+      ->AddOnClick([popupsRef] {
+        if (popupsRef) popupsRef->OpenAchievement();
+      });
+  style::AddButton(*title, "Leaderboard", "GS_Leaderboard", {150, -540}, style::ButtonStyle::Blue, {270, 80})
+      ->AddOnClick([] {
+        if (GpgsManager* gpgs = GpgsManager::GetInstance()) gpgs->ShowLeaderboardUI();
+      });
   login->_appleObj =
       &style::AddButton(*title, "LoginApple", "Login_Apple", {0, -520}, style::ButtonStyle::Blue, {260, 80})
            ->GetObject();

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "game/scenes/SceneRecords.h"
+#include "game/scenes/boot/BootScenes.h"
+#include "game/scenes/boot/LoadManager.h"
 #include "game/services/gpgs/GPGSIds.h"
 #include "platform/games/GamesScreens.h"
 #include "tests/game/services/gpgs/GpgsFixture.h"
@@ -221,6 +225,31 @@ TEST_F(GpgsManagerTest, TheViewersOpenDirectlyOrAfterTheSignIn) {
   EXPECT_EQ(Shown(), "");
   gpgs->ShowLeaderboardUI();
   EXPECT_EQ(Shown(), "LeaderboardScreen");
+}
+
+TEST_F(GpgsManagerTest, TheTitlesButtonsSignInAndOpenTheViewers) {
+  RegisterBootScenes(world->Scenes());
+  LoadingImageManager::_isGameStart = true;
+  ASSERT_TRUE(world->Scenes().LoadSceneNow(kMainSceneName));
+  Run(0.2f);
+  gpgs->InitGPGS();
+  auto click = [&](const char* name) {
+    engine::Object* o = world->FindObject(name);
+    ASSERT_NE(o, nullptr) << name;
+    o->GetComponent<engine::Button>()->Click();
+    Run(0.5f);
+  };
+  click("Login");
+  EXPECT_EQ(Shown(), "SignInSheet");
+  platform::games::SignInSheetType("ACE");
+  Press("SignIn");
+  EXPECT_TRUE(data->IsGpgsLogin());
+  click("Leaderboard");
+  EXPECT_EQ(Shown(), "LeaderboardScreen");
+  Press("Close");
+  click("Achievements");
+  EXPECT_EQ(Shown(), "AchievementsScreen");
+  LoadingImageManager::_isGameStart = false;
 }
 
 TEST_F(GpgsManagerTest, WithoutAManagerTheAchievementButtonDoesNothing) {
