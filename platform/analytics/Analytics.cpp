@@ -165,6 +165,11 @@ size_t Analytics::Buffered() {
   return Kit().lines.size();
 }
 
+void Analytics::Shutdown() {
+  if (Kit().checker.joinable()) Kit().checker.join();
+  Flush();
+}
+
 void Analytics::Reset() {
   if (Kit().checker.joinable()) Kit().checker.join();
   std::lock_guard<std::mutex> guard(Kit().lock);

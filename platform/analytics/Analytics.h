@@ -41,7 +41,10 @@ class Analytics {
   static size_t Buffered();
   static std::string FilePath();
 
-  // Waits for the service thread and forgets everything (tests, exit).
+  // The end of the run: waits for the service thread (whose answer may
+  // still be coming), then appends what is buffered.
+  static void Shutdown();
+  // Waits for the service thread and forgets everything (tests).
   static void Reset();
   static bool ValidName(const std::string& name);
 };

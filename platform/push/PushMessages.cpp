@@ -97,7 +97,10 @@ std::string PushMessages::Inbox() {
 }
 
 void PushMessages::Subscribe(TokenHandler onToken, MessageHandler onMessage) {
+  std::string inbox = Inbox();
   std::lock_guard<std::mutex> guard(Kit().lock);
+  // Fixed now: the service thread does not read the data folder setting.
+  if (Kit().inbox.empty()) Kit().inbox = inbox;
   Kit().onToken = std::move(onToken);
   Kit().onMessage = std::move(onMessage);
   if (Kit().worker.joinable()) return;

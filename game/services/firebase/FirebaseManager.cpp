@@ -25,6 +25,8 @@ FirebaseManager* FirebaseManager::Create(engine::World& world) {
 void FirebaseManager::Init() {
   if (started_) return;
   started_ = true;
+  // The inbox of this data folder, fixed before the service's thread runs.
+  PushMessages::SetInbox(PushMessages::Inbox());
   Analytics::CheckAndFixDependencies([](DependencyStatus status) {
     // On the service's thread: no game state here.
     if (status == DependencyStatus::Available) {
@@ -64,8 +66,9 @@ void FirebaseManager::Update() {
 }
 
 void FirebaseManager::OnDestroy() {
-  // The end of the run: the last batch goes, the service thread stops.
-  Analytics::Flush();
+  // The end of the run: the dependency answer is awaited (it may still
+  // subscribe), the last batch goes, then the push thread stops.
+  Analytics::Shutdown();
   if (started_) PushMessages::Reset();
 }
 
