@@ -150,6 +150,15 @@ TEST_F(OutsideServicesTest, TheStageEventsCarryTheStageNumber) {
   EXPECT_EQ(Events(), (std::vector<std::string>{"login", "Stage_Start StageNumber=7", "Stage_Fail StageNumber=7"}));
 }
 
+TEST_F(OutsideServicesTest, ARunEndingBeforeTheAnalyticsAnswerLeavesNoServiceRunning) {
+  FirebaseManager::Create(*world)->Init();
+  world.reset();
+  // The answer was awaited: its login event is written and the push thread
+  // it started is stopped again.
+  EXPECT_FALSE(PushMessages::Subscribed());
+  EXPECT_EQ(Events(), std::vector<std::string>{"login"});
+}
+
 TEST_F(OutsideServicesTest, TheSocialKitHearsTheStartAndEveryResume) {
   struct Case {
     const char* name;
