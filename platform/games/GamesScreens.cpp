@@ -10,6 +10,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/ui/Button.h"
 #include "platform/games/GameServices.h"
+#include "platform/kit/KitViews.h"
 
 namespace platform::games {
 namespace {
@@ -35,31 +36,9 @@ ScreenState& State() {
   return state;
 }
 
-engine::Object* Box(engine::Object& parent, const char* name, engine::Vec2 at, engine::Vec2 size) {
-  engine::Object* o = parent.GetWorld().CreateObject(name, &parent);
-  o->SetSize(size);
-  o->SetLocalPosition(at);
-  return o;
-}
-
-engine::Image* Fill(engine::Object& parent, const char* name, engine::Vec2 at, engine::Vec2 size,
-                    engine::Color color) {
-  auto* image = Box(parent, name, at, size)->AddComponent<engine::Image>();
-  image->SetColor(color);
-  return image;
-}
-
-engine::Text* Label(engine::Object& parent, const char* name, const std::string& text, engine::Vec2 at,
-                    engine::Vec2 size, float fontSize, engine::Color color, bool bold = false,
-                    engine::TextAlignH align = engine::TextAlignH::Center) {
-  auto* label = Box(parent, name, at, size)->AddComponent<engine::Text>();
-  label->SetText(text);
-  label->SetFontSize(fontSize);
-  label->SetColor(color);
-  label->SetBold(bold);
-  label->SetAlignment(align, engine::TextAlignV::Middle);
-  return label;
-}
+using kit::Box;
+using kit::Fill;
+using kit::Label;
 
 engine::Button* Key(engine::Object& parent, const char* name, const std::string& text, engine::Vec2 at,
                     engine::Vec2 size, engine::Color color, std::function<void()> click) {
