@@ -179,6 +179,20 @@ TEST_F(GpgsSaveManagerTest, EveryFailedLoadSaysSoAndChangesNothing) {
   }
 }
 
+TEST_F(GpgsSaveManagerTest, TheLoadQuestionsButtonLoadsTheSlot) {
+  PutSlot(R"({"_presentLevel":8,"_gold":55})");
+  SignIn();
+  engine::Object* q = world->CreateObject("Popup_LoadQuestion", &popups->GetObject());
+  q->AddComponent<LoadQuestionPopup>()->OnClickLoadButton();
+  EXPECT_EQ(OpenSpinners(), 1);
+  Run(1.0f);
+  EXPECT_EQ(TopNotice(), "SuccessLoad");
+  EXPECT_EQ(OpenSpinners(), 0);
+  EXPECT_EQ(data->PresentLevel(), 8);
+  EXPECT_EQ(data->Gold(), 55);
+  EXPECT_EQ(saves->m_saveName, "SaveData");
+}
+
 TEST_F(GpgsSaveManagerTest, ASlotOfANewerClientIsNotOverwrittenByASave) {
   PutSlot(R"({"_presentLevel":99})");
   engine::Json j = engine::Json::parse(SlotText());
