@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +18,8 @@ extern char** environ;
 namespace engine {
 namespace {
 struct DeviceState {
-  bool networkReachable = true;
+  // Service kits read it from their own threads.
+  std::atomic<bool> networkReachable{true};
   Vec2 screen{450, 800};
   Rect safeArea{0, 0, 450, 800};
   float coveredTop = 0;

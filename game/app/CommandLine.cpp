@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/games/GameServices.h"
+
 namespace game {
 namespace {
 
@@ -81,6 +83,8 @@ const char* UsageText() {
          "  --screenshot FILE    write the last frame as PNG on exit\n"
          "  --seed N             seed of the random numbers\n"
          "  --data-dir DIR       where the game keeps its data\n"
+         "  --cloud-dir DIR      the saved-games folder (default: cloud in the data folder);\n"
+         "                       installations sharing a synced folder share the cloud save\n"
          "  --content-dir DIR    where the game's content is\n"
          "  --window WxH         window size in pixels (default 450x800)\n"
          "  --offline            behave as if there were no network\n"
@@ -90,6 +94,9 @@ const char* UsageText() {
          "  --safe-area L,T,R,B  simulate a phone: pixels covered at each edge, or a profile\n"
          "                       (none, notch, punch-hole, rounded)\n"
          "  --prefs-dump         print the stored player values of --data-dir and exit\n"
+         "  --player NAME        start signed in to the game services as NAME\n"
+         "  --cloud-save         copy the progress of --data-dir to the cloud slot and exit\n"
+         "  --cloud-load         replace the progress of --data-dir with the cloud slot and exit\n"
          "  --check-stages [DIR] check the stage files (default: the content's MapData) and exit\n"
          "  --clear-report       play every stage headless with the built-in player and report\n"
          "                       (--seconds bounds each stage, default 900; --seed is the base seed)\n"
@@ -121,6 +128,15 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       cl.autoplay = true;
     } else if (arg == "--prefs-dump") {
       cl.prefsDump = true;
+    } else if (arg == "--cloud-save") {
+      cl.cloudSave = true;
+    } else if (arg == "--cloud-load") {
+      cl.cloudLoad = true;
+    } else if (arg == "--player") {
+      const char* v = value();
+      if (!v || !platform::games::GameServices::ValidPlayerName(v))
+        return fail("--player needs a name of 1 to 16 letters, digits, spaces, '-', '_' or '.'");
+      cl.player = v;
     } else if (arg == "--check-stages") {
       cl.checkStages = true;
       // The folder is optional: a next word that is not an option names it.
@@ -158,6 +174,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       const char* v = value();
       if (!v || !*v) return fail("--data-dir needs a folder");
       cl.dataDir = v;
+    } else if (arg == "--cloud-dir") {
+      const char* v = value();
+      if (!v || !*v) return fail("--cloud-dir needs a folder");
+      cl.cloudDir = v;
     } else if (arg == "--content-dir") {
       const char* v = value();
       if (!v || !*v) return fail("--content-dir needs a folder");
@@ -177,6 +197,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
   if (cl.safeArea && !SafeAreaRect(*cl.safeArea, {float(cl.windowWidth), float(cl.windowHeight)}))
     return fail("--safe-area leaves no room inside a " + std::to_string(cl.windowWidth) + "x" +
                 std::to_string(cl.windowHeight) + " window");
+  if (cl.cloudSave && cl.cloudLoad) return fail("--cloud-save and --cloud-load go one at a time");
   return cl;
 }
 

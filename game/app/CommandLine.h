@@ -18,6 +18,8 @@ struct CommandLine {
   std::string screenshot;
   std::optional<unsigned> seed;
   std::string dataDir;
+  // The saved-games folder; empty: "cloud" in the data folder.
+  std::string cloudDir;
   std::string contentDir;
   int windowWidth = 450;
   int windowHeight = 800;
@@ -26,6 +28,12 @@ struct CommandLine {
   // A simulated phone screen (notch, rounded corners); none: the whole window.
   std::optional<SafeAreaSetting> safeArea;
   bool prefsDump = false;
+  // A player already signed in to the game services (a phone's profile).
+  std::string player;
+  // --cloud-save / --cloud-load: copy the progress of --data-dir to or from
+  // the cloud slot, then exit.
+  bool cloudSave = false;
+  bool cloudLoad = false;
   // --check-stages [DIR]: validate the stage files (DIR empty: the content's MapData).
   bool checkStages = false;
   std::string checkStagesDir;

@@ -11,6 +11,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/device/Device.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/DataFolder.h"
 #include "engine/util/Log.h"
@@ -28,6 +29,13 @@
 #include "game/scenes/boot/LoadManager.h"
 #include "game/services/LanguageManager.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/services/facebook/FacebookManager.h"
+#include "game/services/firebase/FirebaseManager.h"
+#include "game/services/gpgs/GpgsManager.h"
+#include "game/services/gpgs/GpgsSaveManager.h"
+#include "game/popups/result/TextLogPopup.h"
+#include "platform/games/GameServices.h"
+#include "platform/saves/SavedGames.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 
@@ -58,6 +66,58 @@ RunSummary Summarise(engine::World& world, const StageTally* tally) {
   if (BallManager* balls = BallManager::GetInstance()) s.ballsLost = balls->LostBallCount();
   s.time = world.GetTime().GameTime();
   return s;
+}
+
+// A player already signed in on this "phone" (offline nobody signs in).
+void SignInAsked(const CommandLine& cl) {
+  if (cl.player.empty() || cl.offline) return;
+  platform::games::GameServices::Activate();
+  platform::games::GameServices::SignInAs(cl.player);
+}
+
+// --cloud-save / --cloud-load: the settings popup's request without the
+// popup, through the same managers; prints the notice the player would see.
+int RunCloudCommand(const CommandLine& cl, const std::string& content) {
+  constexpr float kSignInWait = 2.0f;
+  engine::Log::SetLevel(engine::LogLevel::Warning);
+  engine::ApplicationOptions options;
+  options.headless = true;
+  options.contentDir = content;
+  options.maxGameSeconds = 30;
+  engine::Application app(options);
+  if (!app.Open()) {
+    std::fprintf(stderr, "paddlenova: could not open the off-screen surface\n");
+    return 1;
+  }
+  engine::World& world = app.GetWorld();
+  PlayerData::Create(world)->LoadData();
+  GpgsManager* gpgs = GpgsManager::Create(world);
+  GpgsSaveManager* saves = GpgsSaveManager::Create(world);
+  SignInAsked(cl);
+  gpgs->InitGPGS();
+  bool asked = false;
+  app.SetStopCondition([&] {
+    // A remembered player signs in silently first; without one the request
+    // goes anyway and says why it fails.
+    if (!asked && (gpgs->bLogin() || world.GetTime().GameTime() > kSignInWait)) {
+      asked = true;
+      if (cl.cloudSave)
+        saves->SaveToCloud("SaveData");
+      else
+        saves->LoadFromCloud("SaveData");
+    }
+    return saves->LastNotice() >= 0;
+  });
+  app.Run();
+  // The next frame writes what the load changed.
+  engine::PreferenceStore::EndFrame();
+  int notice = saves->LastNotice();
+  std::string term = notice >= 0 ? TextLogPopup::TermOf(notice) : "no answer";
+  const char* what = cl.cloudSave ? "cloud save" : "cloud load";
+  bool ok = notice == 0 || notice == 1;
+  std::fprintf(ok ? stdout : stderr, "%s%s: %s (%s)\n", ok ? "" : "paddlenova: ", what, term.c_str(),
+               platform::saves::SavedGames::Folder().c_str());
+  return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -93,9 +153,17 @@ void SetUpGameWorld(engine::World& world, int stage) {
   LanguageManager* languages = LanguageManager::Create(world);
   // Advertisements for the whole run; the boot starts them.
   AdsManager* ads = AdsManager::Create(world);
+  // Game services and the cloud save, for the whole run.
+  GpgsManager* gpgs = GpgsManager::Create(world);
+  GpgsSaveManager::Create(world);
+  // Analytics and push messages (started by the boot), the social kit.
+  FirebaseManager* firebase = FirebaseManager::Create(world);
+  FacebookManager::Create(world);
   if (stage > 0) {
+    firebase->Init();
     languages->Init();
     ads->InitAds();
+    gpgs->InitGPGS();
     // A stage asked for by number starts at once, without the boot.
     StageStatus::StageNumber = stage;
     world.Scenes().LoadSceneNow(kGameSceneName);
@@ -137,6 +205,9 @@ int RunGame(const CommandLine& cl) {
   engine::Random::Seed(seed);
   engine::Device::SetNetworkReachable(!cl.offline);
   engine::DataFolder::Set(ResolveDataDir(cl.dataDir));
+  platform::saves::SavedGames::SetFolder(cl.cloudDir);
+  if (cl.cloudSave || cl.cloudLoad) return RunCloudCommand(cl, content);
+  SignInAsked(cl);
 
   engine::ApplicationOptions options;
   options.headless = cl.headless;

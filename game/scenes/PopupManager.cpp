@@ -19,6 +19,7 @@
 #include "game/scenes/PopupSetting.h"
 #include "game/scenes/SceneRecords.h"
 #include "game/scenes/SoundManager.h"
+#include "game/services/gpgs/GpgsManager.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
@@ -387,8 +388,7 @@ void PopupManager::FaceBookLike() { OpenLink(OutsideLinks::SocialPage); }
 void PopupManager::ZembrafolkYoutubeCannel() { OpenLink(OutsideLinks::VideoChannel); }
 
 void PopupManager::OpenAchievement() {
-  // The game-services layer is not part of this build yet: nothing to show.
-  engine::Log::Once(engine::LogLevel::Info, "popup.achievements", "no game services: achievements not shown");
+  if (GpgsManager* gpgs = GpgsManager::GetInstance()) gpgs->ShowAchievementUI();
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/services/ads/AdsManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
+#include "game/services/firebase/FirebaseManager.h"
 
 namespace game {
 namespace {
@@ -116,8 +117,7 @@ void MissionClearPopup::OnPopupSetting() {
   if (ScoreText) ScoreText->SetText(score);
   if (NoGoldScoreText) NoGoldScoreText->SetText(score);
   PlaySound(&SoundManager::ClearPopup);
-  // The analytics service is not in this build; the event goes to the log.
-  engine::LogDebug("analytics Stage_Clear StageNumber=", stage);
+  FirebaseManager::LogStageEvent("Stage_Clear", stage);
   if (nextButton && stage == StageStatus::TotalStage) nextButton->SetActive(false);
   if (RateUsButton) RateUsButton->SetActive(false);
 }

@@ -14,6 +14,7 @@
 #include "game/services/ads/RewardAdsButton.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
+#include "game/services/firebase/FirebaseManager.h"
 
 namespace game {
 
@@ -126,8 +127,7 @@ void MissionFailPopup::OnPopupSetting() {
     }
   }
   if (PopupManager* manager = Manager()) manager->SetNotchHighlight(true);
-  // The analytics service is not in this build; the event goes to the log.
-  engine::LogDebug("analytics Stage_Fail StageNumber=", StageStatus::StageNumber);
+  FirebaseManager::LogStageEvent("Stage_Fail", StageStatus::StageNumber);
   if (SoundManager* sound = SoundManager::GetInstance()) {
     sound->Play(sound->FailPopup);
     sound->PauseBGM();

@@ -13,6 +13,7 @@
 #include "game/stage/SpriteManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
+#include "game/services/firebase/FirebaseManager.h"
 
 namespace game {
 
@@ -35,8 +36,7 @@ std::string PopupMissionGuid::MissionTerm(int missionEntry) {
 }
 
 void PopupMissionGuid::OnPopupSetting() {
-  // The analytics service is not in this build; the event goes to the log.
-  engine::LogDebug("analytics Stage_Start StageNumber=", StageStatus::StageNumber);
+  FirebaseManager::LogStageEvent("Stage_Start", StageStatus::StageNumber);
   if (StageManager* stage = StageManager::GetInstance()) stage->OnPopup();
   if (SoundManager* sound = SoundManager::GetInstance()) sound->Play(sound->ButtonPush);
 }

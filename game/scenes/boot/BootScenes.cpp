@@ -31,6 +31,7 @@
 #include "game/economy/weekly/WeeklyBonusWidgets.h"
 #include "game/services/LanguagePopup.h"
 #include "game/services/ads/NotRewardedAdsPopup.h"
+#include "game/services/gpgs/GpgsManager.h"
 #include "game/stage/DataContainer.h"
 #include "game/stage/StageStatus.h"
 
@@ -277,9 +278,22 @@ void BuildMainScene(engine::World& world) {
     if (introRef) introRef->OnClickPlay();
   });
   auto* login = title->AddComponent<Login>();
-  login->_googleObj =
-      &style::AddButton(*title, "Login", "Login_Google", {0, -420}, style::ButtonStyle::Blue, {260, 80})
-           ->GetObject();
+  engine::Button* signIn =
+      style::AddButton(*title, "Login", "Login_Google", {0, -420}, style::ButtonStyle::Blue, {260, 80});
+  signIn->AddOnClick([] {
+    if (GpgsManager* gpgs = GpgsManager::GetInstance()) gpgs->LoginGPGS();
+  });
+  login->_googleObj = &signIn->GetObject();
+  // The game services' two screens (a sign-in comes first when needed).
+  engine::Ref<PopupManager> popupsRef(popups);
+  style::AddButton(*title, "Achievements", "GS_Achievements", {-150, -540}, style::ButtonStyle::Blue, {270, 80})
+      ->AddOnClick([popupsRef] {
+        if (popupsRef) popupsRef->OpenAchievement();
+      });
+  style::AddButton(*title, "Leaderboard", "GS_Leaderboard", {150, -540}, style::ButtonStyle::Blue, {270, 80})
+      ->AddOnClick([] {
+        if (GpgsManager* gpgs = GpgsManager::GetInstance()) gpgs->ShowLeaderboardUI();
+      });
   login->_appleObj =
       &style::AddButton(*title, "LoginApple", "Login_Apple", {0, -520}, style::ButtonStyle::Blue, {260, 80})
            ->GetObject();

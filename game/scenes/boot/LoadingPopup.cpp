@@ -4,6 +4,7 @@
 #include "engine/device/Device.h"
 #include "engine/util/Log.h"
 #include "game/scenes/PopupManager.h"
+#include "game/services/gpgs/GpgsSaveManager.h"
 
 namespace game {
 
@@ -29,9 +30,10 @@ void LoadQuestionPopup::OnClickLoadButton() {
   if (manager) {
     if (engine::Device::IsNetworkReachable()) {
       manager->CallLoadingPop();
-      // The cloud save comes with the game-services layer; until then the
-      // load cannot start and the spinner ends at its time limit.
-      engine::LogInfo("no cloud save service: the load of \"SaveData\" is skipped");
+      if (GpgsSaveManager* saves = GpgsSaveManager::GetInstance())
+        saves->LoadFromCloud("SaveData");
+      else
+        engine::LogInfo("no cloud save service: the load of \"SaveData\" is skipped");
     } else {
       manager->CallTextLog(5);
     }

@@ -16,9 +16,12 @@ std::optional<CommandLine> Parse(std::vector<const char*> args, std::string* err
 
 TEST(CommandLineTest, ReadsEveryOption) {
   auto cl = Parse({"--stage", "7", "--headless", "--seconds", "41.5", "--screenshot", "out.png", "--seed",
-                   "42", "--data-dir", "/tmp/d", "--content-dir", "/tmp/c", "--window", "600x1000",
-                   "--offline", "--autoplay"});
+                   "42", "--data-dir", "/tmp/d", "--cloud-dir", "/tmp/cloud", "--content-dir", "/tmp/c", "--window", "600x1000",
+                   "--offline", "--autoplay", "--player", "Nova 7", "--cloud-save"});
   ASSERT_TRUE(cl);
+  EXPECT_EQ(cl->player, "Nova 7");
+  EXPECT_TRUE(cl->cloudSave);
+  EXPECT_FALSE(cl->cloudLoad);
   EXPECT_EQ(cl->stage, 7);
   EXPECT_TRUE(cl->headless);
   EXPECT_DOUBLE_EQ(cl->seconds, 41.5);
@@ -26,6 +29,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   ASSERT_TRUE(cl->seed);
   EXPECT_EQ(*cl->seed, 42u);
   EXPECT_EQ(cl->dataDir, "/tmp/d");
+  EXPECT_EQ(cl->cloudDir, "/tmp/cloud");
   EXPECT_EQ(cl->contentDir, "/tmp/c");
   EXPECT_EQ(cl->windowWidth, 600);
   EXPECT_EQ(cl->windowHeight, 1000);
@@ -64,6 +68,11 @@ TEST(CommandLineTest, RefusesBadOptionsWithAReason) {
       {{"--window", "450x"}, "--window"},
       {{"--screenshot"}, "--screenshot"},
       {{"--data-dir", ""}, "--data-dir"},
+      {{"--cloud-dir"}, "--cloud-dir"},
+      {{"--player"}, "--player"},
+      {{"--player", "../x"}, "--player"},
+      {{"--player", "seventeen letters"}, "--player"},
+      {{"--cloud-save", "--cloud-load"}, "one at a time"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -75,7 +84,7 @@ TEST(CommandLineTest, RefusesBadOptionsWithAReason) {
 TEST(CommandLineTest, UsageNamesEveryOption) {
   std::string usage = UsageText();
   for (const char* option : {"--help", "--version", "--stage", "--headless", "--seconds", "--screenshot",
-                             "--seed", "--data-dir", "--content-dir", "--window", "--offline", "--autoplay"})
+                             "--seed", "--data-dir", "--cloud-dir", "--content-dir", "--window", "--offline", "--autoplay", "--player", "--cloud-save", "--cloud-load"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/lang/Localization.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/util/Json.h"
 #include "engine/util/Resources.h"
 #include "game/popups/result/ClearPopups.h"
 #include "game/popups/result/FailPopups.h"
@@ -25,6 +29,8 @@
 #include "game/scenes/map/StageInfoPop.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/kit/Answers.h"
 #include "tests/game/progress/ProgressFixture.h"
 
 namespace game {
@@ -291,6 +297,31 @@ TEST_F(ResultPopupsTest, TheFailPopupShowsTheStageAndLeavesOnce) {
   Run(3.0f);
   EXPECT_EQ(mainLoads, 1);
   EXPECT_EQ(gameLoads, 0) << "the replay within the lock did nothing";
+}
+
+TEST_F(ResultPopupsTest, TheMissionGuideTheClearAndTheFailEachSendTheirEventOnce) {
+  using platform::analytics::Analytics;
+  Analytics::Reset();
+  std::atomic<bool> answered{false};
+  Analytics::CheckAndFixDependencies([&](platform::analytics::DependencyStatus) { answered = true; });
+  while (!answered) std::this_thread::yield();
+  // The stage opens its mission guide.
+  Build(3);
+  ASSERT_NE(OpenClear(40), nullptr);
+  Run(0.5f);
+  ASSERT_NE(OpenFail(0, 100), nullptr);
+  Run(0.5f);
+  Analytics::Flush();
+  std::vector<std::string> events;
+  std::ifstream in(Analytics::FilePath());
+  for (std::string line; std::getline(in, line);) {
+    engine::Json j = engine::Json::parse(line);
+    events.push_back(j["event"].get<std::string>() + " " + j["params"]["StageNumber"].get<std::string>());
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"Stage_Start 3", "Stage_Clear 3", "Stage_Fail 3"}));
+  world.reset();
+  Analytics::Reset();
+  platform::kit::Answers::Reset();
 }
 
 TEST_F(ResultPopupsTest, AFailWithoutCoinsShowsTheLayoutWithoutCoins) {
