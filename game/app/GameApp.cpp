@@ -28,6 +28,7 @@
 #include "game/scenes/boot/LoadManager.h"
 #include "game/services/LanguageManager.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/services/purchase/Purchaser.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 
@@ -91,10 +92,13 @@ void SetUpGameWorld(engine::World& world, int stage) {
   // The boot applies the player's language; a stage started by number
   // skips the boot, so it is applied here.
   LanguageManager* languages = LanguageManager::Create(world);
+  // The store for the whole run; the boot starts it.
+  Purchaser* purchaser = Purchaser::Create(world);
   // Advertisements for the whole run; the boot starts them.
   AdsManager* ads = AdsManager::Create(world);
   if (stage > 0) {
     languages->Init();
+    purchaser->Init();
     ads->InitAds();
     // A stage asked for by number starts at once, without the boot.
     StageStatus::StageNumber = stage;
