@@ -241,6 +241,18 @@ void BuildShop(Object& root, bool inPlay) {
 
 }  // namespace
 
+engine::Button* AddShopButton(Object& parent, Vec2 position) {
+  engine::Button* button = style::AddButton(parent, "Shop", "", position, style::ButtonStyle::Blue, {160, 76});
+  Object& o = button->GetObject();
+  if (Object* text = o.Find("Text")) {
+    text->SetLocalPosition(Vec2{22, 4});
+    text->SetSize({100, 56});
+    if (auto* label = text->GetComponent<engine::LocalizedText>()) label->SetTerm("Shop_Title");
+  }
+  style::AddImage(o, "Icon", kShopIcon, {-50, 2}, {54, 54})->SetRaycastTarget(false);
+  return button;
+}
+
 engine::Template ShopMainTemplate() {
   return {PopupList::SlotName(EPopup::Popup_Shop_Main), [](Object& root) { BuildShop(root, false); }};
 }

@@ -2,7 +2,13 @@
 
 #include <array>
 
+#include "engine/core/Math.h"
 #include "engine/core/Template.h"
+
+namespace engine {
+class Button;
+class Object;
+}  // namespace engine
 
 namespace game {
 
@@ -25,6 +31,11 @@ inline constexpr std::array<const char*, 6> kCoinPackPictures = {
     "art/ui/shop/coin_pack_0.svg", "art/ui/shop/coin_pack_1.svg", "art/ui/shop/coin_pack_2.svg",
     "art/ui/shop/coin_pack_3.svg", "art/ui/shop/coin_pack_4.svg", "art/ui/shop/coin_pack_5.svg",
 };
+
+inline constexpr const char* kShopIcon = "art/ui/shop/shop_icon.svg";
+
+// The small shop button of the popups that open the shop.
+engine::Button* AddShopButton(engine::Object& parent, engine::Vec2 position);
 
 engine::Template ShopMainTemplate();
 engine::Template ShopPlayTemplate();
