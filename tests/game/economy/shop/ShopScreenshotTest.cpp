@@ -55,6 +55,8 @@ TEST_F(ShopScreenshotTest, TheShopThePackagesAndThePurchaseSheetDraw) {
   };
   const Language languages[] = {{"en", "$79.99", "$1.99"}, {"ja", "¥12,000", "¥300"}};
   const Shot shots[] = {
+      // The map's package frame with the starter package's price.
+      {"lobby", [](PopupManager&) {}, "package"},
       {"packages-tab", [](PopupManager& p) { p.OnClickShopMainButton(); }, "package"},
       {"coins-tab", [](PopupManager& p) { p.OnClickShopMainButton(); }, "coin",
        [](PopupManager& p) {
