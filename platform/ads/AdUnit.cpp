@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/util/Log.h"
 #include "platform/ads/AdScreen.h"
+#include "platform/common/KitDrawing.h"
 
 namespace platform::ads {
 namespace {
@@ -30,30 +31,6 @@ constexpr float kStripHeight = 110.0f;
 const engine::Color kInk = engine::Color::Hex(0x1d2233);
 const engine::Color kPaper = engine::Color::Hex(0xf4f1e8);
 const engine::Color kTag = engine::Color::Hex(0xf2b134);
-
-engine::Object* Box(engine::Object& parent, const char* name, engine::Vec2 at, engine::Vec2 size) {
-  engine::Object* o = parent.GetWorld().CreateObject(name, &parent);
-  o->SetSize(size);
-  o->SetLocalPosition(at);
-  return o;
-}
-
-engine::Image* Fill(engine::Object& parent, const char* name, engine::Vec2 at, engine::Vec2 size,
-                    engine::Color color) {
-  auto* image = Box(parent, name, at, size)->AddComponent<engine::Image>();
-  image->SetColor(color);
-  return image;
-}
-
-engine::Text* Label(engine::Object& parent, const char* name, const std::string& text, engine::Vec2 at,
-                    engine::Vec2 size, float fontSize, engine::Color color, bool bold = false) {
-  auto* label = Box(parent, name, at, size)->AddComponent<engine::Text>();
-  label->SetText(text);
-  label->SetFontSize(fontSize);
-  label->SetColor(color);
-  label->SetBold(bold);
-  return label;
-}
 
 void Picture(engine::Object& parent, const std::string& picture, engine::Vec2 at, engine::Vec2 size) {
   if (picture.empty()) return;

@@ -4,6 +4,7 @@
 #include "engine/lang/Localization.h"
 #include "engine/render/Graphic.h"
 #include "engine/ui/Button.h"
+#include "platform/common/KitDrawing.h"
 #include "platform/store/StoreKit.h"
 
 namespace platform::store {
@@ -17,32 +18,6 @@ const engine::Color kInk = engine::Color::Hex(0x1c1c1e);
 const engine::Color kGrey = engine::Color::Hex(0x6e6e73);
 const engine::Color kRule = engine::Color::Hex(0xd1d1d6);
 const engine::Color kBlue = engine::Color::Hex(0x0a72e8);
-
-engine::Object* Box(engine::Object& parent, const char* name, engine::Vec2 at, engine::Vec2 size) {
-  engine::Object* o = parent.GetWorld().CreateObject(name, &parent);
-  o->SetSize(size);
-  o->SetLocalPosition(at);
-  return o;
-}
-
-engine::Image* Fill(engine::Object& parent, const char* name, engine::Vec2 at, engine::Vec2 size,
-                    engine::Color color, const char* picture = nullptr) {
-  auto* image = Box(parent, name, at, size)->AddComponent<engine::Image>();
-  image->SetColor(color);
-  if (picture) image->SetPicture(picture);
-  return image;
-}
-
-engine::Text* Label(engine::Object& parent, const char* name, const std::string& text, engine::Vec2 at,
-                    engine::Vec2 size, float fontSize, engine::Color color, bool bold = false) {
-  auto* label = Box(parent, name, at, size)->AddComponent<engine::Text>();
-  label->SetText(text);
-  label->SetFontSize(fontSize);
-  label->SetColor(color);
-  label->SetBold(bold);
-  label->SetRaycastTarget(false);
-  return label;
-}
 
 std::string Term(const char* term, const std::string& language) {
   return engine::Localization::GetTerm(term, language);

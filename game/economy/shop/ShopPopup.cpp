@@ -32,6 +32,20 @@ void SetTabLook(const engine::Ref<engine::Button>& tab, const std::string& sprit
     if (auto* image = button->GetObject().GetComponent<engine::Image>()) image->SetPicture(sprite);
 }
 
+// Both shops close alike: notch shade off, the shop's sound, the closing
+// animation (or gone at once without one), their coin counter unlisted.
+void CloseShop(PopupSetting& popup, engine::Animator* animator, CoinCounter* gold) {
+  PopupManager* manager = popup.Manager();
+  if (manager) manager->SetNotchHighlight(false);
+  PlayShopSound();
+  if (manager && gold) manager->GoldRemove(gold);
+  if (animator) {
+    animator->SetTrigger("Off");
+  } else if (!popup.GetObject().IsDestroyed()) {
+    popup.GetWorld().Destroy(&popup.GetObject());
+  }
+}
+
 std::string SpriteOf(const std::vector<std::string>& sprites, int num) {
   return num >= 0 && num < static_cast<int>(sprites.size()) ? sprites[static_cast<size_t>(num)] : std::string();
 }
@@ -194,14 +208,7 @@ std::string ShopPopup::GetSpriteOrNull(int num) const { return SpriteOf(EUseItem
 void ShopPopup::OffPopupSetting() {
   if (closing_) return;
   closing_ = true;
-  PopupManager* manager = Manager();
-  if (manager) manager->SetNotchHighlight(false);
-  PlayShopSound();
-  if (animator)
-    animator->SetTrigger("Off");
-  else
-    DestroySelf();
-  if (manager && Gold) manager->GoldRemove(Gold.get());
+  CloseShop(*this, animator.get(), Gold.get());
 }
 
 // The package popup.
@@ -220,14 +227,7 @@ void PackagePopup::OnPopupSetting() {
 void PackagePopup::OffPopupSetting() {
   if (closing_) return;
   closing_ = true;
-  PopupManager* manager = Manager();
-  if (manager) manager->SetNotchHighlight(false);
-  PlayShopSound();
-  if (animator)
-    animator->SetTrigger("Off");
-  else
-    DestroySelf();
-  if (manager && Gold) manager->GoldRemove(Gold.get());
+  CloseShop(*this, animator.get(), Gold.get());
 }
 
 void PackagePopup::RestorePurchases() {
