@@ -134,10 +134,13 @@ TEST_F(PurchaserTest, EveryProductGrantsExactlyWhatItSells) {
     fs::remove_all(folder, ec);
     Start();
     // A player who has used up the starting stock.
-    for (auto set : {&PlayerData::SetItemBigBall, &PlayerData::SetItemFireBall, &PlayerData::SetItemLightningBall,
-                     &PlayerData::SetItemMissile, &PlayerData::SetBoosterLongBar, &PlayerData::SetBoosterLife,
-                     &PlayerData::SetBoosterThreeBall})
-      (data->*set)(0);
+    data->SetItemBigBall(0);
+    data->SetItemFireBall(0);
+    data->SetItemLightningBall(0);
+    data->SetItemMissile(0);
+    data->SetBoosterLongBar(0);
+    data->SetBoosterLife(0);
+    data->SetBoosterThreeBall(0);
     log.clear();
     purchaser->ProcessPurchase({"PN.1", c.id, platform::store::ProductType::Consumable, false});
     EXPECT_EQ(data->Gold(), c.gold);
