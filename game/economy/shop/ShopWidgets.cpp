@@ -179,6 +179,8 @@ Object* AddRestoreButton(Object& panel, Vec2 at, std::function<void()> action) {
   return &restore->GetObject();
 }
 
+// The two shops differ only in their shade: over a stage the board behind
+// is darkened further so the busy play field does not show through.
 void BuildShop(Object& root, bool inPlay) {
   style::FillScreen(root);
   style::AddBackdrop(root, inPlay ? 0.75f : style::kBackdropAlpha);
@@ -232,7 +234,7 @@ void BuildShop(Object& root, bool inPlay) {
   owned->GetObject().SetActive(false);
   popup->adsFreeGrayButton = &owned->GetObject();
 
-  if (!inPlay) popup->rewardAdsButton = AddVideoButton(*panel, {0, -520});
+  popup->rewardAdsButton = AddVideoButton(*panel, {0, -520});
   popup->Restory = AddRestoreButton(*panel, {0, -520}, [] {
     if (Purchaser* purchaser = Purchaser::GetInstance()) purchaser->RestorePurchases();
   });

@@ -63,6 +63,8 @@ TEST_F(ShopScreenshotTest, TheShopThePackagesAndThePurchaseSheetDraw) {
          if (auto* shop = p.TopPopup()->GetComponent<ShopPopup>()) shop->ChangeShopList(EShopKind::COIN);
        }},
       {"package-popup", [](PopupManager& p) { p.OnPackagePopup(); }, "package"},
+      // The in-play template, as the stage's popups open it.
+      {"play-shop", [](PopupManager& p) { p.OnClickShopPlayButton(); }, "package"},
       {"sheet",
        [](PopupManager& p) {
          p.OnClickShopMainButton();
