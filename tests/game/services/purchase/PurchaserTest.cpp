@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -20,11 +21,13 @@
 #include "engine/device/Device.h"
 #include "engine/lang/Localization.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/util/DataFolder.h"
 #include "engine/util/Resources.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupList.h"
 #include "game/scenes/PopupManager.h"
+#include "game/scenes/boot/LoadManager.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/purchase/Purchaser.h"
 #include "platform/store/Ledger.h"
@@ -334,6 +337,38 @@ TEST_F(PurchaserTest, BuyingNoAdsHidesTheBannerAtOnce) {
   ads->ShowBanner();
   EXPECT_FALSE(ads->_admobBanner->IsVisible()) << "for good";
   platform::ads::AdKit::Reset();
+}
+
+TEST_F(PurchaserTest, TheBootStartsTheStoreAndWaitsForItsCatalogueOnlyOnline) {
+  struct Case {
+    const char* name;
+    bool online;
+    bool slow;
+    const char* storeStep;
+  };
+  const Case cases[] = {
+      {"online", true, false, "store catalogue"},
+      {"slow answers are waited for", true, true, "store catalogue"},
+      {"offline", false, false, "skip store catalogue: no network"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreKit::Reset();
+    StoreKit::SetControls({Outcome::Ask, c.slow});
+    engine::Device::SetNetworkReachable(c.online);
+    Start();
+    world->Scenes().Register(kMainSceneName, [](engine::World&) {});
+    engine::Object* o = world->CreateObject("Loader");
+    o->SetDontDestroyOnLoad(true);
+    auto* loader = o->AddComponent<LoadManager>();
+    for (int f = 0; f < 60 * 8 && world->Scenes().ActiveSceneName() != kMainSceneName; ++f) world->Tick(kFrame);
+    ASSERT_EQ(world->Scenes().ActiveSceneName(), kMainSceneName);
+    const std::vector<std::string>& steps = loader->BootLog();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), "Purchaser.Init");
+    EXPECT_NE(std::find(steps.begin(), steps.end(), c.storeStep), steps.end());
+    EXPECT_EQ(purchaser->GetItems(0).has_value(), c.online);
+  }
 }
 
 // A child buys 1200-coin packs one after another with the store answering
