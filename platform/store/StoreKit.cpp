@@ -23,6 +23,7 @@ struct KitState {
   TestControls controls;
   std::string ledgerPath;
   std::string language;
+  int sheets = 0;  // sheets on screen
 };
 
 KitState& Kit() {
@@ -125,6 +126,8 @@ std::string StoreKit::LedgerPath() {
 }
 void StoreKit::SetLedgerPath(std::string path) { Kit().ledgerPath = std::move(path); }
 void StoreKit::SetLanguage(std::string language) { Kit().language = std::move(language); }
+bool StoreKit::SheetShowing() { return Kit().sheets > 0; }
+
 std::string StoreKit::Language() {
   return Kit().language.empty() ? engine::Localization::CurrentLanguage() : Kit().language;
 }
@@ -155,6 +158,7 @@ void StoreClient::Forget() {
   // payment under way goes through.
   if (step_ == Step::Sheet) {
     std::string id = purchasingId_;
+    CloseSheet();
     EndPurchase();
     Report({}, id, FailureReason::UserCancelled, true);
   } else if (step_ == Step::Charging) {
@@ -282,6 +286,7 @@ void StoreClient::Purchase(const std::string& productId) {
   stepTime_ = 0;
   SheetParts parts = BuildPurchaseSheet(screen_->GetObject(), *product, StoreKit::Language());
   sheet_ = parts.sheet;
+  ++Kit().sheets;
   buy_ = parts.buy;
   cancel_ = parts.cancel;
   engine::Ref<engine::Object> view(parts.sheet);
@@ -322,7 +327,13 @@ void StoreClient::PressCancel() {
 
 void StoreClient::CloseSheet() {
   if (engine::Object* sheet = sheet_.get()) sheet->GetWorld().Destroy(sheet);
+  if (step_ != Step::None && Kit().sheets > 0) --Kit().sheets;
   sheet_ = buy_ = cancel_ = nullptr;
+}
+
+void StoreClient::PressBack() {
+  // While the payment runs the key does nothing, as on a phone.
+  if (step_ == Step::Sheet) PressCancel();
 }
 
 void StoreClient::EndPurchase() {

@@ -104,6 +104,9 @@ class StoreKit {
   // The language of price texts and product names ("" = the game's current one).
   static void SetLanguage(std::string language);
   static std::string Language();
+  // A purchase sheet is on screen: the device's back key belongs to it
+  // (it cancels the purchase) and not to the game.
+  static bool SheetShowing();
 };
 
 class StoreScreen;
@@ -146,9 +149,10 @@ class StoreClient {
   engine::Object* Sheet() const;
   engine::Object* BuyButton() const;
   engine::Object* CancelButton() const;
-  // What the sheet's buttons do.
+  // What the sheet's buttons do; the back key presses Cancel.
   void PressBuy();
   void PressCancel();
+  void PressBack();
 
   const Ledger& GetLedger() const { return ledger_; }
 

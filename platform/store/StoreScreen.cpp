@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/input/EventSystem.h"
 #include "engine/render/Canvas.h"
 #include "platform/store/StoreKit.h"
 
@@ -36,9 +37,14 @@ void StoreScreen::Update() {
   // The store keeps its own time: a paused or slowed game does not stretch
   // its answers.
   float seconds = GetWorld().GetTime().UnscaledDeltaTime();
+  // The back key belongs to an open sheet, not to the game under it.
+  const bool back = StoreKit::SheetShowing() && GetWorld().Events().TakeBackPresses() > 0;
   std::vector<StoreClient*> now = clients_;
-  for (StoreClient* client : now)
+  for (StoreClient* client : now) {
+    if (!Holds(client)) continue;
+    if (back) client->PressBack();
     if (Holds(client)) client->Tick(seconds);
+  }
 }
 
 void StoreScreen::OnDestroy() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/device/Device.h"
+#include "engine/input/EventSystem.h"
 #include "engine/lang/Localization.h"
 #include "engine/render/Graphic.h"
 #include "engine/ui/Button.h"
@@ -233,6 +234,29 @@ TEST_F(ShopPopupTest, APackBoughtFromTheShopGrantsItsCoinsOnce) {
   Run(1.5f);
   EXPECT_EQ(data->Gold(), 33000 + 12000);
   EXPECT_EQ(data->BoosterLife(), 3);
+}
+
+TEST_F(ShopPopupTest, TheBackKeyCancelsTheStoresSheetFirstAndThenClosesTheShop) {
+  StoreKit::SetControls({platform::store::Outcome::Ask, false});
+  InitStore();
+  ShopPopup* shop = OpenShop();
+  ASSERT_NE(shop, nullptr);
+  shop->PurchaserItems[5]->BuyPurchaser();
+  ASSERT_TRUE(StoreKit::SheetShowing());
+  // Past the manager's own pause between two presses.
+  Run(0.6f);
+  world->Events().QueueBackKey();
+  Frame();
+  Frame();
+  EXPECT_FALSE(StoreKit::SheetShowing());
+  EXPECT_EQ(purchaser->Store()->Sheet(), nullptr);
+  EXPECT_EQ(manager->TopPopup(), &shop->GetObject()) << "the shop stays under the cancelled sheet";
+  EXPECT_NE(log.find("PurchaseFailureReason: UserCancelled"), std::string::npos) << log;
+  EXPECT_EQ(data->Gold(), 0);
+
+  world->Events().QueueBackKey();
+  Run(1.0f);
+  EXPECT_EQ(manager->TopPopup(), nullptr) << "the next press closes the shop";
 }
 
 TEST_F(ShopPopupTest, TheNoAdsButtonTurnsGreyWithinAFrameOfThePurchase) {
