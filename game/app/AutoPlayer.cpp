@@ -5,7 +5,9 @@
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Canvas.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/util/Random.h"
+#include "game/economy/shop/ShopPopup.h"
 #include "game/play/Ball.h"
 #include "game/play/BallManager.h"
 #include "game/play/BoardFrame.h"
@@ -25,10 +27,12 @@
 #include "game/scenes/map/StageButton.h"
 #include "game/scenes/map/StageInfoPop.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/services/purchase/Purchaser.h"
 #include "game/stage/GameBlock.h"
 #include "game/stage/StageManager.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/AdUnit.h"
+#include "platform/store/StoreKit.h"
 
 namespace game {
 namespace {
@@ -118,6 +122,30 @@ float AutoPlayer::SteeringTarget(float paddleHalfWidth) const {
   return hitX - wanted / 60.0f * paddleHalfWidth;
 }
 
+namespace {
+
+// The continue offer the player went shopping for, and whether the coins
+// are still to be bought.
+struct ShopVisitState {
+  engine::Ref<engine::Object> offer;
+  bool buy = false;
+};
+
+ShopVisitState& ShopVisit() {
+  static ShopVisitState state;
+  return state;
+}
+
+// Only a store set to answer by itself is used: the built-in player never
+// presses Buy on a real sheet.
+bool StoreAnswersItself() {
+  Purchaser* purchaser = Purchaser::GetInstance();
+  return purchaser && purchaser->IsInitialized() &&
+         platform::store::StoreKit::Controls().outcome != platform::store::Outcome::Ask;
+}
+
+}  // namespace
+
 engine::Object* AutoPlayer::ChoiceOn(engine::Object& popup) {
   // The way on a person takes: start the stage, the next one after a clear,
   // a continue while the coins last, then a replay.
@@ -138,11 +166,31 @@ engine::Object* AutoPlayer::ChoiceOn(engine::Object& popup) {
     PlayerData* data = PlayerData::GetInstance();
     bool affordable = data && data->Gold() >= BuyToRemainMovePopup::kContinuePrice;
     if (coins && coins->ActiveInHierarchy() && affordable) return coins;
+    // Short of coins, with a store that answers for the player: the coin
+    // continue opens the shop, once per offer.
+    if (coins && coins->ActiveInHierarchy() && StoreAnswersItself() && ShopVisit().offer != &popup) return coins;
     // Without the coins, the video continue while it is on offer.
     engine::Object* video = popup.FindDescendant("VideoContinue");
     AdsManager* ads = AdsManager::GetInstance();
     if (video && video->ActiveInHierarchy() && ads && ads->IsNewVideoLoaded(ERewardType::CONTINUE))
       return video;
+    return popup.FindDescendant("Close");
+  }
+  if (auto* shop = popup.GetComponent<ShopPopup>()) {
+    Purchaser* purchaser = Purchaser::GetInstance();
+    platform::store::StoreClient* store = purchaser ? purchaser->Store() : nullptr;
+    // The store's sheet is up: it answers by itself.
+    if (store && store->IsPurchasing()) return nullptr;
+    PlayerData* data = PlayerData::GetInstance();
+    bool shortOfCoins = data && data->Gold() < BuyToRemainMovePopup::kContinuePrice;
+    if (shortOfCoins && ShopVisit().buy) {
+      if (shop->ShownList() != EShopKind::COIN) return popup.FindDescendant("CoinTab");
+      // The smallest pack is enough for a continue.
+      engine::Object* row = popup.FindDescendant("Coins_5");
+      engine::Object* price = row ? row->Find("Price") : nullptr;
+      if (price && price->ActiveInHierarchy()) return price;
+    }
+    if (shortOfCoins && purchaser && purchaser->QueuedReports() > 0) return nullptr;
     return popup.FindDescendant("Close");
   }
   if (platform::ads::FullScreenAd* ad = platform::ads::AdScreen::InFront(); ad && ad->View() == &popup) {
@@ -181,8 +229,34 @@ bool AutoPlayer::AnswerPopup() {
   menuWait_ += GetWorld().GetTime().UnscaledDeltaTime();
   if (menuWait_ < kMenuLookTime) return true;
   menuWait_ = 0;
-  if (engine::Object* choice = ChoiceOn(*top)) Tap(*choice);
+  if (engine::Object* choice = ChoiceOn(*top)) {
+    // A button scrolled out of sight is scrolled to first, as a finger would.
+    if (ScrollIntoView(*choice)) return true;
+    NoteShopping(*top, *choice);
+    Tap(*choice);
+  }
   return true;
+}
+
+bool AutoPlayer::ScrollIntoView(engine::Object& target) {
+  engine::ScrollView* scroll = nullptr;
+  for (engine::Object* o = target.Parent(); o && !scroll; o = o->Parent()) scroll = o->GetComponent<engine::ScrollView>();
+  if (!scroll || !scroll->Content()) return false;
+  engine::Object& view = scroll->GetObject();
+  const float y = view.WorldToLocal(target.WorldPosition().xy()).y;
+  const float half = view.Size().y / 2 - target.Size().y / 2;
+  if (y >= -half && y <= half) return false;
+  scroll->SetOffset(scroll->Offset() - y);
+  return true;
+}
+
+void AutoPlayer::NoteShopping(engine::Object& popup, engine::Object& choice) {
+  PlayerData* data = PlayerData::GetInstance();
+  bool shortOfCoins = data && data->Gold() < BuyToRemainMovePopup::kContinuePrice;
+  if (popup.GetComponent<BuyToRemainMovePopup>() && choice.Name() == "GoldContinue" && shortOfCoins)
+    ShopVisit() = {engine::Ref<engine::Object>(&popup), true};
+  else if (popup.GetComponent<ShopPopup>() && choice.Name() == "Price")
+    ShopVisit().buy = false;
 }
 
 void AutoPlayer::TapMenus() {

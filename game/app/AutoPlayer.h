@@ -22,6 +22,8 @@ class StageManager;
 // spend a stored use-item from the item bar. Between stages it goes the
 // whole road: Play on the title, the next stage on the map, Start, Next
 // after a clear, a continue while its coins last and Replay after a loss.
+// Short of coins for a continue, with a store set to answer by itself, it
+// buys the smallest coin pack in the shop first.
 class AutoPlayer : public engine::Component {
  public:
   // Adds a built-in player that survives scene loads.
@@ -63,6 +65,10 @@ class AutoPlayer : public engine::Component {
   // answers (stage info, results, the continue offer); false otherwise.
   bool AnswerPopup();
   void Tap(engine::Object& target);
+  // Scrolls a list until `target` is in sight; false when it already is.
+  static bool ScrollIntoView(engine::Object& target);
+  // Remembers a trip to the shop for the coins of a continue.
+  static void NoteShopping(engine::Object& popup, engine::Object& choice);
   engine::Ref<StageManager> stage_;
   Phase phase_ = Phase::Waiting;
   float waited_ = 0;

@@ -34,6 +34,7 @@
 #include "game/services/gpgs/GpgsManager.h"
 #include "game/services/gpgs/GpgsSaveManager.h"
 #include "game/popups/result/TextLogPopup.h"
+#include "game/services/purchase/Purchaser.h"
 #include "platform/games/GameServices.h"
 #include "platform/saves/SavedGames.h"
 #include "game/stage/StageManager.h"
@@ -151,6 +152,8 @@ void SetUpGameWorld(engine::World& world, int stage) {
   // The boot applies the player's language; a stage started by number
   // skips the boot, so it is applied here.
   LanguageManager* languages = LanguageManager::Create(world);
+  // The store for the whole run; the boot starts it.
+  Purchaser* purchaser = Purchaser::Create(world);
   // Advertisements for the whole run; the boot starts them.
   AdsManager* ads = AdsManager::Create(world);
   // Game services and the cloud save, for the whole run.
@@ -162,6 +165,7 @@ void SetUpGameWorld(engine::World& world, int stage) {
   if (stage > 0) {
     firebase->Init();
     languages->Init();
+    purchaser->Init();
     ads->InitAds();
     gpgs->InitGPGS();
     // A stage asked for by number starts at once, without the boot.

@@ -23,6 +23,7 @@
 #include "game/stage/BlockManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
+#include "platform/store/StoreKit.h"
 
 namespace game {
 namespace {
@@ -88,6 +89,8 @@ void PopupManager::Start() {
 
 void PopupManager::Update() {
   BackKeyDelay -= GetWorld().GetTime().UnscaledDeltaTime();
+  // The store's sheet takes the back key while it is up.
+  if (platform::store::StoreKit::SheetShowing()) return;
   // The desktop's Escape key is this game's back key (key repeat = held).
   int presses = GetWorld().Events().TakeBackPresses();
   if (presses <= 0 || _isStageClear || BackKeyDelay > 0) return;

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/economy/CoinWidgets.h"
+#include "game/economy/shop/ShopWidgets.h"
 #include "game/popups/result/ResultPopups.h"
 #include "game/popups/result/StartOfStagePopups.h"
 #include "game/scenes/PopupList.h"
@@ -22,6 +23,7 @@ PopupManager* CreateGameScenePopups(engine::World& world) {
   FillMapPopups(*list);
   coin_widgets::FillCoinPopups(*list);
   list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
+  FillShopPopups(*list);
   auto* manager = layer->AddComponent<PopupManager>();
   // The back key with nothing open pauses the stage.
   manager->BackKeyPop = list->Get(EPopup::Popup_GamePause);

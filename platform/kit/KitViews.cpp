@@ -12,9 +12,10 @@ engine::Object* Box(engine::Object& parent, const char* name, engine::Vec2 at, e
 }
 
 engine::Image* Fill(engine::Object& parent, const char* name, engine::Vec2 at, engine::Vec2 size,
-                    engine::Color color) {
+                    engine::Color color, const char* picture) {
   auto* image = Box(parent, name, at, size)->AddComponent<engine::Image>();
   image->SetColor(color);
+  if (picture) image->SetPicture(picture);
   return image;
 }
 

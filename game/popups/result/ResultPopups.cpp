@@ -11,6 +11,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/ui/Button.h"
 #include "game/economy/CoinWidgets.h"
+#include "game/economy/shop/ShopWidgets.h"
 #include "game/economy/UserGold.h"
 #include "game/popups/result/ClearPopups.h"
 #include "game/popups/result/FailPopups.h"
@@ -212,6 +213,7 @@ engine::Template MissionClearTemplate() {
         style::AddGrowIn(*panel);
         // The player's coins under those of the stage (in both layouts).
         popup->Gold = coin_widgets::AddCoinCounter(*panel, "Coins", {0, -172}, 250);
+        Bind(shop_widgets::AddShopButton(*panel, {225, -172}), popup, &MissionClearPopup::OnClickShopButton);
       }};
 }
 
@@ -239,6 +241,7 @@ engine::Template BuyToRemainMoveTemplate() {
             popup->rewardContinueButton = &video->GetObject();
             // What the player holds, under the price.
             popup->Gold = coin_widgets::AddCoinCounter(*panel, "Coins", {0, -292}, 230);
+            Bind(shop_widgets::AddShopButton(*panel, {220, -292}), popup, &BuyToRemainMovePopup::OnClickShopButton);
             // Giving up: the fail popup follows.
             engine::Button* close =
                 style::AddButton(*panel, "Close", "", {260, 320}, style::ButtonStyle::Blue, {80, 80});
@@ -268,6 +271,7 @@ engine::Template MissionFailTemplate() {
                  &MissionFailPopup::OnClickGoMain, false);
             Bind(style::AddButton(*buttons, "Replay", "Result_Replay", {130, 0}, style::ButtonStyle::Green),
                  popup, &MissionFailPopup::OnClickRePlay);
+            Bind(shop_widgets::AddShopButton(*panel, {0, -298}), popup, &MissionFailPopup::OnClickShopButton);
             style::AddGrowIn(*panel);
           }};
 }
@@ -352,6 +356,7 @@ engine::Template BuyItemTemplate() {
             style::AddImage(buy->GetObject(), "Coin", kCoin, {-95, 2}, {56, 56});
             Bind(buy, popup, &BuyItemPopup::BuyItem);
             popup->Gold = coin_widgets::AddCoinCounter(*panel, "Coins", {0, -290}, 230);
+            Bind(shop_widgets::AddShopButton(*panel, {215, -290}), popup, &BuyItemPopup::OnClickShopButton);
             // Coins for a video, switched on by the popup's set-up.
             engine::Button* video = style::AddButton(*panel, "AdsCoins", "Ads_FreeCoins", {30, -375},
                                                      style::ButtonStyle::Blue, {320, 90});

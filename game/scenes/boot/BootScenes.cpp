@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/economy/CoinWidgets.h"
+#include "game/economy/shop/ShopWidgets.h"
 #include "game/popups/result/ResultPopups.h"
 #include "game/popups/result/StartOfStagePopups.h"
 #include "game/progress/PlayerData.h"
@@ -150,6 +151,7 @@ PopupManager* PopupLayer(engine::World& world) {
   FillStarChestPopups(*list);
   coin_widgets::FillCoinPopups(*list);
   list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
+  FillShopPopups(*list);
   return layer->AddComponent<PopupManager>();
 }
 

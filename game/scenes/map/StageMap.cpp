@@ -10,6 +10,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "game/economy/shop/ShopPopup.h"
 #include "game/scenes/PopupList.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/PopupStyle.h"
@@ -216,6 +217,12 @@ DynamicScrollList* BuildStageMap(Object& parent) {
   };
   openFrom(*list->_imageFrame, &PopupManager::OnClickMoreGame);
   openFrom(*list->packageFrame, &PopupManager::OnPackagePopup);
+  // The offer's price, as the store gives it.
+  auto* offer = list->packageFrame->AddComponent<ThemePackageSetting>();
+  offer->productAOSID = Purchaser::GoogleproductPackageId1;
+  offer->prouctIOSID = Purchaser::AppleproductPackageId1;
+  offer->purchserText =
+      style::AddLabel(*list->packageFrame, "Price", "", {230, -38}, {180, 44}, style::kSmallSize, style::kAccentColor);
   for (int i = 0; i < 4; ++i) {
     engine::Image* box = Picture(*view, "RewardBox_" + std::to_string(i), "art/coin.svg", {0, 0}, {56, 56});
     box->GetObject().SetActive(false);

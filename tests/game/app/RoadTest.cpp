@@ -19,6 +19,7 @@
 #include "game/app/AutoPlayer.h"
 #include "game/app/GameApp.h"
 #include "game/app/StageTally.h"
+#include "game/economy/shop/ShopPopup.h"
 #include "game/play/Ball.h"
 #include "game/play/BallManager.h"
 #include "game/popups/result/ClearPopups.h"
@@ -29,10 +30,12 @@
 #include "game/scenes/map/DynamicScrollList.h"
 #include "game/scenes/map/StageButton.h"
 #include "game/scenes/map/StageInfoPop.h"
+#include "game/services/purchase/Purchaser.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/AdUnit.h"
+#include "platform/store/StoreKit.h"
 
 namespace game {
 namespace {
@@ -87,6 +90,12 @@ class RoadTest : public ::testing::Test {
     PopupManager* popups = PopupManager::GetInstance();
     engine::Object* top = popups ? popups->TopPopup() : nullptr;
     return top && top->GetComponent<Popup>();
+  }
+
+  // The store's purchase sheet is on screen.
+  static bool World_HasSheet() {
+    Purchaser* purchaser = Purchaser::GetInstance();
+    return purchaser && purchaser->Store() && purchaser->Store()->Sheet() != nullptr;
   }
 
   static bool InStage(int number) {
@@ -251,6 +260,39 @@ TEST_F(RoadTest, WithoutCoinsThePlayerWatchesTheVideoContinueAndPlaysOn) {
   EXPECT_FALSE(offer->FindDescendant("VideoContinue")->ActiveSelf());
   ASSERT_TRUE(RunUntil(TopIs<MissionFailPopup>, 10)) << "declining did not end the stage";
   EXPECT_TRUE(stage->IsLost());
+}
+
+TEST_F(RoadTest, ShortOfCoinsThePlayerBuysAPackInTheShopAndContinues) {
+  platform::store::StoreKit::Reset();
+  platform::store::StoreKit::SetControls({platform::store::Outcome::Succeed, false});
+  SetUpGameWorld(World(), 1);
+  PlayerData::GetInstance()->SetGold(120);
+  AutoPlayer::Create(World());
+  engine::Object* misser = World().CreateObject("Misser");
+  misser->SetDontDestroyOnLoad(true);
+  misser->AddComponent<Misser>();
+  ASSERT_TRUE(RunUntil([] { return InStage(1); }, 5));
+  engine::Ref<StageManager> stage = StageManager::GetInstance();
+
+  // The offer: 120 coins are not enough, so its coin continue opens the shop.
+  ASSERT_TRUE(RunUntil(TopIs<BuyToRemainMovePopup>, 120)) << "the last life never ran out";
+  ASSERT_TRUE(RunUntil(TopIs<ShopPopup>, 10)) << "the coin continue did not open the shop";
+  EXPECT_NE(World().FindObject("Popup_Shop_Play"), nullptr) << "the in-play shop";
+  ASSERT_TRUE(RunUntil([] { return World_HasSheet(); }, 10)) << "no pack was bought";
+  ASSERT_TRUE(RunUntil([] { return PlayerData::GetInstance()->Gold() == 120 + 1200; }, 10))
+      << "the pack's coins never came";
+  EXPECT_FALSE(stage->IsGoldLife()) << "nothing spent in the shop";
+
+  // Back at the offer with the coins: the coin continue, and play goes on.
+  ASSERT_TRUE(RunUntil([&] { return stage->IsGoldLife(); }, 15)) << "the coin continue was not taken";
+  EXPECT_EQ(PlayerData::GetInstance()->Gold(), 120 + 1200 - 500);
+  ASSERT_TRUE(RunUntil([] { return !TopIs<BuyToRemainMovePopup>() && !TopIs<ShopPopup>(); }, 5));
+  EXPECT_FALSE(stage->IsLost());
+  const auto rows = Purchaser::GetInstance()->Store()->GetLedger().All();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].productId, "com.zembrafolk.ios.paddlenova.1200coin");
+  EXPECT_EQ(rows[0].state, platform::store::Ledger::State::Finished);
+  platform::store::StoreKit::Reset();
 }
 
 TEST_F(RoadTest, TheNextStageAfterStageSixBringsAnInterstitialThatThePlayerCloses) {
