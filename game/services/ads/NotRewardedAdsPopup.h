@@ -12,8 +12,10 @@ class Object;
 namespace game {
 
 class RewardAdsButton;
+class RoulettePopup;
 
-// Shown while a rewarded video is being fetched for a button; when none
+// Shown while a rewarded video is being fetched for a button (or for the
+// wheel's video spin); when none
 // comes in time it says so and offers its close button.
 class NotRewardedAdsPopup : public PopupSetting {
  public:
@@ -22,8 +24,10 @@ class NotRewardedAdsPopup : public PopupSetting {
   engine::Ref<engine::LocalizedText> localize_1;
   engine::Ref<engine::Object> CloseButton;
   engine::Ref<RewardAdsButton> requestAdsButton;
+  engine::Ref<RoulettePopup> requestRouletteButton;
 
   void SetRequestAdsButton(RewardAdsButton* button);
+  void SetRequestAdsButton(RoulettePopup* roulette);
   // The wait ended without a video.
   void LoadFail();
   // The cancel button: the requester stops waiting.
@@ -43,6 +47,7 @@ class NotRewardedAdsPopup : public PopupSetting {
 // Opens the not-available popup for `adsButton`; its root, or nullptr when
 // the scene has no such popup.
 engine::Object* CallRewardLoadingPop(PopupManager& manager, RewardAdsButton* adsButton);
+engine::Object* CallRewardLoadingPop(PopupManager& manager, RoulettePopup* roulette);
 
 engine::Template NotRewardedAdsTemplate();
 
