@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/economy/CoinWidgets.h"
+#include "game/economy/reinforce/ReinForceWidgets.h"
 #include "game/popups/result/ResultPopups.h"
 #include "game/popups/result/StartOfStagePopups.h"
 #include "game/scenes/PopupList.h"
@@ -20,6 +21,7 @@ PopupManager* CreateGameScenePopups(engine::World& world) {
   FillResultPopups(*list);
   // A replay or the next stage is chosen again in the stage-info popup.
   FillMapPopups(*list);
+  FillReinForcePopups(*list);
   coin_widgets::FillCoinPopups(*list);
   list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
   auto* manager = layer->AddComponent<PopupManager>();

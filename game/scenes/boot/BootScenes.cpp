@@ -27,6 +27,7 @@
 #include "game/scenes/boot/LoadManager.h"
 #include "game/scenes/boot/LoadingPopup.h"
 #include "game/scenes/map/StageMap.h"
+#include "game/economy/reinforce/ReinForceWidgets.h"
 #include "game/economy/roulette/RouletteWidgets.h"
 #include "game/economy/starchest/StarChestWidgets.h"
 #include "game/economy/weekly/WeeklyBonusWidgets.h"
@@ -149,6 +150,7 @@ PopupManager* PopupLayer(engine::World& world) {
   FillWeeklyBonusPopups(*list);
   FillStarChestPopups(*list);
   FillRoulettePopups(*list);
+  FillReinForcePopups(*list);
   coin_widgets::FillCoinPopups(*list);
   list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
   return layer->AddComponent<PopupManager>();
