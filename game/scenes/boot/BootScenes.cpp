@@ -29,6 +29,7 @@
 #include "game/scenes/map/StageMap.h"
 #include "game/economy/reinforce/ReinForceWidgets.h"
 #include "game/economy/roulette/RouletteWidgets.h"
+#include "game/economy/settings/SettingsWidgets.h"
 #include "game/economy/starchest/StarChestWidgets.h"
 #include "game/economy/weekly/WeeklyBonusWidgets.h"
 #include "game/services/LanguagePopup.h"
@@ -151,6 +152,7 @@ PopupManager* PopupLayer(engine::World& world) {
   FillStarChestPopups(*list);
   FillRoulettePopups(*list);
   FillReinForcePopups(*list);
+  FillSettingsPopups(*list);
   coin_widgets::FillCoinPopups(*list);
   list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
   return layer->AddComponent<PopupManager>();
@@ -267,6 +269,9 @@ void BuildMainScene(engine::World& world) {
   const float left = -engine::kCanvasWidth / 2 + 80;
   const float bottom = -engine::kCanvasHeight / 2 + 100;
   roulette_widgets::BuildRouletteButton(*canvas, {left, bottom});
+  settings_widgets::BuildSetupButton(*canvas, {-left, bottom});
+  // The back key with nothing open asks whether to quit.
+  if (auto* list = popups->GetObject().GetComponent<PopupList>()) popups->BackKeyPop = list->Get(EPopup::Pop_GameExit);
 
   // The title overlay over it.
   Object* overlay = world.CreateObject("TitleOverlay", canvas);
