@@ -162,26 +162,16 @@ void RoulettePopup::OnClickButtonSpin() {
 
 void RoulettePopup::OnClickAdsOneMore() {
   if (isSpining) return;
-  AdsManager* ads = AdsManager::GetInstance();
   PopupManager* manager = Manager();
-  if (ads && ads->IsNewVideoLoaded(ERewardType::ROULETTE)) {
-    engine::Ref<RoulettePopup> self(this);
-    ads->ShowNewRewardVideo(
-        [self](bool watched) {
-          if (!watched || !self || self->isSpining) return;
-          self->_ShowAdsSpin = true;
-          Show(self->MoreAdsButton, false);
-          self->StartSpin();
-          if (PlayerData* data = PlayerData::GetInstance()) data->SetIsAdsRoulette(true);
-        },
-        ERewardType::ROULETTE);
-    return;
-  }
-  if (!engine::Device::IsNetworkReachable()) {
-    if (manager) manager->CallTextLog(kNotConnectNetworkText);
-    return;
-  }
-  if (ads) ads->LoadRewardAds();
+  engine::Ref<RoulettePopup> self(this);
+  auto spin = [self](bool watched) {
+    if (!watched || !self || self->isSpining) return;
+    self->_ShowAdsSpin = true;
+    Show(self->MoreAdsButton, false);
+    self->StartSpin();
+    if (PlayerData* data = PlayerData::GetInstance()) data->SetIsAdsRoulette(true);
+  };
+  if (AskRewardVideo(ERewardType::ROULETTE, manager, spin) != EVideoAsk::LOADING) return;
   if (manager) CallRewardLoadingPop(*manager, this);
   if (waiting_) StopSequence(waitId_);
   waitId_ = StartSequence(WaitForVideo());

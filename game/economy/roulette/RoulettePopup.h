@@ -90,7 +90,6 @@ class RoulettePopup : public PopupSetting, public engine::AnimationEventReceiver
  public:
   static constexpr float kVideoWaitTime = 5.0f;
   static constexpr float kSlotMargin = 5.0f;  // degrees kept off each border
-  static constexpr int kNotConnectNetworkText = 5;
 
   engine::Ref<engine::Object> MoreAdsButton, MoreNoAdsButton, SpinButton, SpinCloseButton, GetItemButton;
   engine::Ref<engine::Object> RouletteBase;

@@ -1,6 +1,7 @@
 #include "game/services/ads/NotRewardedAdsPopup.h"
 
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "engine/lang/Localization.h"
 #include "engine/render/Graphic.h"
 #include "engine/ui/Button.h"
@@ -69,6 +70,21 @@ engine::Object* CallRewardLoadingPop(PopupManager& manager, RewardAdsButton* ads
 
 engine::Object* CallRewardLoadingPop(PopupManager& manager, RoulettePopup* roulette) {
   return OpenFor(manager, roulette);
+}
+
+EVideoAsk AskRewardVideo(ERewardType type, PopupManager* manager, std::function<void(bool)> watched) {
+  constexpr int kNotConnectNetworkText = 5;
+  AdsManager* ads = AdsManager::GetInstance();
+  if (ads && ads->IsNewVideoLoaded(type)) {
+    ads->ShowNewRewardVideo(std::move(watched), type);
+    return EVideoAsk::SHOWN;
+  }
+  if (!engine::Device::IsNetworkReachable()) {
+    if (manager) manager->CallTextLog(kNotConnectNetworkText);
+    return EVideoAsk::OFFLINE;
+  }
+  if (ads) ads->LoadRewardAds();
+  return EVideoAsk::LOADING;
 }
 
 engine::Template NotRewardedAdsTemplate() {

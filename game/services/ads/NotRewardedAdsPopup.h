@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "game/scenes/PopupSetting.h"
+#include "game/services/ads/AdsManager.h"
 
 namespace engine {
 class LocalizedText;
@@ -48,6 +51,13 @@ class NotRewardedAdsPopup : public PopupSetting {
 // the scene has no such popup.
 engine::Object* CallRewardLoadingPop(PopupManager& manager, RewardAdsButton* adsButton);
 engine::Object* CallRewardLoadingPop(PopupManager& manager, RoulettePopup* roulette);
+
+// What asking for a rewarded video led to.
+enum class EVideoAsk { SHOWN, OFFLINE, LOADING };
+// A ready video of `type` is shown (`watched` hears whether it was seen to
+// the end); offline, the "NotConnectNetwork" notice; otherwise a load is
+// asked for, and the caller opens the waiting popup and waits.
+EVideoAsk AskRewardVideo(ERewardType type, PopupManager* manager, std::function<void(bool)> watched);
 
 engine::Template NotRewardedAdsTemplate();
 
