@@ -74,9 +74,9 @@ void AddRow(Object& list, ReinForcePopup& popup, EDropItem item, int index) {
       LeftLabel(*row, "Level", "", {120, 36}, {110, 44}, style::kSmallSize, style::kAccentColor);
   LeftLabel(*row, "NowLabel", "ReinForce_Now", {-75, -16}, {110, 36}, 22, kMutedColor);
   r.itemDurationText = LeftLabel(*row, "Now", "", {-75, -44}, {120, 40}, 26);
-  LeftLabel(*row, "NextLabel", "ReinForce_Next", {60, -16}, {110, 36}, 22, kMutedColor);
-  r.itemDurationText_Next = LeftLabel(*row, "Next", "", {60, -44}, {120, 40}, 26, Color::Hex(0x8dff9a));
-  style::AddImage(*row, "Arrow", style::kArrow, {-14, -44}, {24, 24})->SetRaycastTarget(false);
+  LeftLabel(*row, "NextLabel", "ReinForce_Next", {78, -16}, {110, 36}, 22, kMutedColor);
+  r.itemDurationText_Next = LeftLabel(*row, "Next", "", {78, -44}, {120, 40}, 26, Color::Hex(0x8dff9a));
+  style::AddImage(*row, "Arrow", "art/ui/reinforce/next.svg", {0, -44}, {26, 26})->SetRaycastTarget(false);
   engine::Text* price = nullptr;
   r.itemReinForceButton = PriceButton(*row, {215, -6}, &price);
   r.itemReinforcePayText = price;
@@ -117,7 +117,7 @@ engine::Template ReinForceLogTemplate() {
                             kMutedColor);
             popup->beforeItemDurationText =
                 style::AddLabel(*panel, "Now", "", {-130, -55}, {220, 50}, style::kBodySize);
-            style::AddImage(*panel, "Arrow", style::kArrow, {0, -55}, {44, 44});
+            style::AddImage(*panel, "Arrow", "art/ui/reinforce/next.svg", {0, -55}, {44, 44});
             style::AddLabel(*panel, "NextLabel", "ReinForce_Next", {130, -10}, {200, 40}, style::kSmallSize,
                             kMutedColor);
             popup->nextItemDurationText = style::AddLabel(*panel, "Next", "", {130, -55}, {220, 50},
