@@ -134,6 +134,7 @@ bool Application::Run() {
       last = now;
     }
     Frame(delta, drawEveryFrame);
+    if (world_->QuitRequested()) break;
     if (stop_ && stop_()) break;
     if (options_.maxGameSeconds > 0 && world_->GetTime().GameTime() >= options_.maxGameSeconds) break;
     if (paced) {

@@ -65,6 +65,10 @@ class World {
   void Tick(float realDelta);
 
   void NotifyApplicationPause(bool paused);
+  // The game asks the frame loop to end after this frame (its exit
+  // confirmation); the application reads it.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
   // Destroys every object; used when the process ends.
   void Clear();
 
@@ -98,6 +102,7 @@ class World {
   std::vector<Component*> batchedWake_;
   std::vector<size_t> batchStarts_;  // where each running wake pass begins in batchedWake_
   int batchDepth_ = 0;
+  bool quitRequested_ = false;
   unsigned long long nextSerial_ = 1;
 };
 

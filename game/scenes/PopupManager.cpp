@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "game/economy/reinforce/ReinForcePopup.h"
 #include "game/popups/result/PopupLoadingTutorial.h"
 #include "game/popups/result/PopupMissionGuid.h"
 #include "game/popups/result/TextLogPopup.h"
@@ -165,6 +166,13 @@ void PopupManager::OnStageInfo(int StageNumber) {
 void PopupManager::OnClickRateUs(int valutType) {
   rateUsValueType_ = valutType;
   Open(EPopup::Popup_Rate_Us);
+}
+
+void PopupManager::OnReinForceLog(const ReinforceInformation& reinforceInfo, int defalutPayValue,
+                                  const std::string& sprite) {
+  engine::Object* o = Open(EPopup::Popup_ReinForceLog);
+  if (o)
+    if (auto* log = o->GetComponent<ReinForceLog>()) log->OnPopupSetting(reinforceInfo, defalutPayValue, sprite);
 }
 
 engine::Object* PopupManager::OnClickMissionGuid(const std::vector<int>& missions) {

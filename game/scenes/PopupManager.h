@@ -13,6 +13,7 @@ namespace game {
 
 class CoinCounter;
 class NotchHighlight;
+struct ReinforceInformation;
 
 // The outside pages the game links to; settings, not content.
 struct OutsideLinks {
@@ -75,6 +76,7 @@ class PopupManager : public Singleton<PopupManager> {
   void OnClickRateUs(int valutType);
   void OnPackagePopup() { Open(EPopup::Popup_Packages); }
   void OnReinForcePopup() { Open(EPopup::Popup_ItemReinForce); }
+  void OnReinForceLog(const ReinforceInformation& reinforceInfo, int defalutPayValue, const std::string& sprite);
   engine::Object* OnClickMissionGuid(const std::vector<int>& missions);
   void OnBuyToRemainMove() { Open(EPopup::Popup_BuyToRemainMove); }
   void OnMoveWarring();

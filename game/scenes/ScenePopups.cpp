@@ -3,6 +3,9 @@
 #include "engine/core/World.h"
 #include "game/economy/CoinWidgets.h"
 #include "game/economy/shop/ShopWidgets.h"
+#include "game/economy/reinforce/ReinForceWidgets.h"
+#include "game/economy/settings/SettingsWidgets.h"
+#include "game/economy/starchest/StarChestWidgets.h"
 #include "game/popups/result/ResultPopups.h"
 #include "game/popups/result/StartOfStagePopups.h"
 #include "game/scenes/PopupList.h"
@@ -21,6 +24,10 @@ PopupManager* CreateGameScenePopups(engine::World& world) {
   FillResultPopups(*list);
   // A replay or the next stage is chosen again in the stage-info popup.
   FillMapPopups(*list);
+  FillReinForcePopups(*list);
+  // The clear popup's rating request and star chest.
+  FillSettingsPopups(*list);
+  FillStarChestPopups(*list);
   coin_widgets::FillCoinPopups(*list);
   list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
   FillShopPopups(*list);

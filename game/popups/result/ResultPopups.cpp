@@ -52,6 +52,17 @@ engine::Object* Group(engine::Object& parent, const std::string& name, Vec2 posi
   return o;
 }
 
+// A round icon button with its caption below.
+template <typename Popup>
+void RoundButton(engine::Object& parent, Popup* popup, const std::string& name, const std::string& icon,
+                 const std::string& term, float x, void (Popup::*action)()) {
+  engine::Object* o = Group(parent, name, {x, 14}, {112, 112});
+  o->AddComponent<engine::Image>()->SetPicture("art/ui/button_round.svg");
+  style::AddImage(*o, "Icon", icon, {0, 2}, {74, 74})->SetRaycastTarget(false);
+  style::AddLabel(*o, "Text", term, {0, -68}, {180, 36}, 22);
+  Bind(o->AddComponent<engine::Button>(), popup, action);
+}
+
 // A score line in a result panel: the label and the number below it.
 engine::Text* ScoreLine(engine::Object& parent, Vec2 at) {
   style::AddLabel(parent, "ScoreLabel", "Result_Score", at, {400, 50}, style::kSmallSize,
@@ -213,7 +224,13 @@ engine::Template MissionClearTemplate() {
         style::AddGrowIn(*panel);
         // The player's coins under those of the stage (in both layouts).
         popup->Gold = coin_widgets::AddCoinCounter(*panel, "Coins", {0, -172}, 250);
-        Bind(shop_widgets::AddShopButton(*panel, {225, -172}), popup, &MissionClearPopup::OnClickShopButton);
+        // Under the panel: the star chest, the shop and the maker's page.
+        engine::Object* extras = Group(root, "Extras", {0, -470}, {600, 140});
+        RoundButton(*extras, popup, "StarChest", "art/ui/starchest/chest.svg", "Result_Chest", -180,
+                    &MissionClearPopup::OnClickStarChest);
+        RoundButton(*extras, popup, "Shop", kCoin, "Result_Shop", 0, &MissionClearPopup::OnClickShopButton);
+        RoundButton(*extras, popup, "Developer", "art/ui/map/icon_more_games.svg", "Map_MoreGames", 180,
+                    &MissionClearPopup::OnClickDeveloperPage);
       }};
 }
 

@@ -28,6 +28,9 @@
 #include "game/scenes/boot/LoadManager.h"
 #include "game/scenes/boot/LoadingPopup.h"
 #include "game/scenes/map/StageMap.h"
+#include "game/economy/reinforce/ReinForceWidgets.h"
+#include "game/economy/roulette/RouletteWidgets.h"
+#include "game/economy/settings/SettingsWidgets.h"
 #include "game/economy/starchest/StarChestWidgets.h"
 #include "game/economy/weekly/WeeklyBonusWidgets.h"
 #include "game/services/LanguagePopup.h"
@@ -149,6 +152,9 @@ PopupManager* PopupLayer(engine::World& world) {
   list->Set(EPopup::Popup_Language, LanguagePopupTemplate());
   FillWeeklyBonusPopups(*list);
   FillStarChestPopups(*list);
+  FillRoulettePopups(*list);
+  FillReinForcePopups(*list);
+  FillSettingsPopups(*list);
   coin_widgets::FillCoinPopups(*list);
   list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
   FillShopPopups(*list);
@@ -262,6 +268,13 @@ void BuildMainScene(engine::World& world) {
   coin_widgets::CoinStrip strip = coin_widgets::BuildCoinStrip(*canvas, popups);
   // The star chest sits between the coins and the gift buttons.
   if (strip.strip) BuildStarChest(*strip.strip, {0, 0});
+  // The daily wheel floats over the map's lower left corner.
+  const float left = -engine::kCanvasWidth / 2 + 80;
+  const float bottom = -engine::kCanvasHeight / 2 + 100;
+  roulette_widgets::BuildRouletteButton(*canvas, {left, bottom});
+  settings_widgets::BuildSetupButton(*canvas, {-left, bottom});
+  // The back key with nothing open asks whether to quit.
+  if (auto* list = popups->GetObject().GetComponent<PopupList>()) popups->BackKeyPop = list->Get(EPopup::Pop_GameExit);
 
   // The title overlay over it.
   Object* overlay = world.CreateObject("TitleOverlay", canvas);

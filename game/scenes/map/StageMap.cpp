@@ -158,7 +158,16 @@ engine::Template StageInfoTemplate() {
             AddBooster(*panel, *popup, 1, "art/drops/drop_longbar.svg", 0);
             AddBooster(*panel, *popup, 2, "art/drops/drop_threeball.svg", 190);
             engine::Button* start =
-                style::AddButton(*panel, "Start", "", {0, -320}, style::ButtonStyle::Green, {300, 100});
+                style::AddButton(*panel, "Start", "", {120, -320}, style::ButtonStyle::Green, {300, 100});
+            // Longer item effects for coins, before the stage starts.
+            engine::Button* reinforce =
+                style::AddButton(*panel, "ReinForce", "ReinForce_Button", {-180, -320}, style::ButtonStyle::Blue,
+                                 {220, 100});
+            reinforce->AddOnClick([self] {
+              if (!self) return;
+              self->OnButtonClick();
+              self->OnClickItemReinforce();
+            });
             if (auto* text = start->GetObject().GetComponentInChildren<engine::LocalizedText>())
               text->SetPlainText(StageInfoPop::TermOr("Button_Start", "Start"));
             start->AddOnClick([self] {

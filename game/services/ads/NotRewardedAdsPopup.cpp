@@ -1,9 +1,11 @@
 #include "game/services/ads/NotRewardedAdsPopup.h"
 
 #include "engine/core/World.h"
+#include "engine/device/Device.h"
 #include "engine/lang/Localization.h"
 #include "engine/render/Graphic.h"
 #include "engine/ui/Button.h"
+#include "game/economy/roulette/RoulettePopup.h"
 #include "game/scenes/PopupList.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/PopupStyle.h"
@@ -19,6 +21,7 @@ void NotRewardedAdsPopup::OnPopupSetting() {
 }
 
 void NotRewardedAdsPopup::SetRequestAdsButton(RewardAdsButton* button) { requestAdsButton = button; }
+void NotRewardedAdsPopup::SetRequestAdsButton(RoulettePopup* roulette) { requestRouletteButton = roulette; }
 
 void NotRewardedAdsPopup::LoadFail() {
   isLoaded = true;
@@ -29,6 +32,7 @@ void NotRewardedAdsPopup::LoadFail() {
 
 void NotRewardedAdsPopup::CancelShowReward() {
   if (RewardAdsButton* button = requestAdsButton.get()) button->CancelReward();
+  if (RoulettePopup* roulette = requestRouletteButton.get()) roulette->CancelReward();
   OffPopupSetting();
 }
 
@@ -48,11 +52,39 @@ void NotRewardedAdsPopup::OnButtonClick() {
   if (SoundManager* sound = SoundManager::GetInstance()) sound->Play(sound->ButtonPush);
 }
 
-engine::Object* CallRewardLoadingPop(PopupManager& manager, RewardAdsButton* adsButton) {
+namespace {
+
+template <typename Requester>
+engine::Object* OpenFor(PopupManager& manager, Requester* requester) {
   engine::Object* o = manager.Open(EPopup::Popup_NotRewardedAds);
   if (o)
-    if (auto* popup = o->GetComponent<NotRewardedAdsPopup>()) popup->SetRequestAdsButton(adsButton);
+    if (auto* popup = o->GetComponent<NotRewardedAdsPopup>()) popup->SetRequestAdsButton(requester);
   return o;
+}
+
+}  // namespace
+
+engine::Object* CallRewardLoadingPop(PopupManager& manager, RewardAdsButton* adsButton) {
+  return OpenFor(manager, adsButton);
+}
+
+engine::Object* CallRewardLoadingPop(PopupManager& manager, RoulettePopup* roulette) {
+  return OpenFor(manager, roulette);
+}
+
+EVideoAsk AskRewardVideo(ERewardType type, PopupManager* manager, std::function<void(bool)> watched) {
+  constexpr int kNotConnectNetworkText = 5;
+  AdsManager* ads = AdsManager::GetInstance();
+  if (ads && ads->IsNewVideoLoaded(type)) {
+    ads->ShowNewRewardVideo(std::move(watched), type);
+    return EVideoAsk::SHOWN;
+  }
+  if (!engine::Device::IsNetworkReachable()) {
+    if (manager) manager->CallTextLog(kNotConnectNetworkText);
+    return EVideoAsk::OFFLINE;
+  }
+  if (ads) ads->LoadRewardAds();
+  return EVideoAsk::LOADING;
 }
 
 engine::Template NotRewardedAdsTemplate() {

@@ -14,8 +14,6 @@
 namespace game {
 namespace {
 
-constexpr int kNotConnectNetworkText = 5;
-
 std::vector<NotRewardedAdsPopup*> WaitingPopups(PopupManager* manager) {
   if (!manager) return {};
   return manager->GetObject().GetComponentsInChildren<NotRewardedAdsPopup>();
@@ -59,21 +57,11 @@ void RewardAdsButton::ShowAds() {
   SetAnimatorBool("AdsLoading", false);
   PopupManager* manager = ScenePopupManager();
   if (manager) manager->ExceptionPopup();
-  AdsManager* ads = AdsManager::GetInstance();
-  if (ads && ads->IsNewVideoLoaded(RewardType)) {
-    engine::Ref<RewardAdsButton> self(this);
-    ads->ShowNewRewardVideo(
-        [self](bool rewarded) {
-          if (rewarded && self) self->GetReward();
-        },
-        RewardType);
-    return;
-  }
-  if (!engine::Device::IsNetworkReachable()) {
-    if (manager) manager->CallTextLog(kNotConnectNetworkText);
-    return;
-  }
-  if (ads) ads->LoadRewardAds();
+  engine::Ref<RewardAdsButton> self(this);
+  auto paid = [self](bool rewarded) {
+    if (rewarded && self) self->GetReward();
+  };
+  if (AskRewardVideo(RewardType, manager, paid) != EVideoAsk::LOADING) return;
   if (manager) CallRewardLoadingPop(*manager, this);
   if (waiting_) StopSequence(wait_);
   wait_ = StartSequence(WaitForVideo());

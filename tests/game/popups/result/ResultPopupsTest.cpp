@@ -15,6 +15,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/util/Json.h"
+#include "engine/ui/Button.h"
 #include "engine/util/Resources.h"
 #include "game/popups/result/ClearPopups.h"
 #include "game/popups/result/FailPopups.h"
@@ -273,11 +274,60 @@ TEST_F(ResultPopupsTest, TheRatingRequestIsDueOnceADayFromLevelFifteen) {
 TEST_F(ResultPopupsTest, WithoutARatingPopupTheRequestIsSkippedAndNoDateStored) {
   Build(20);
   data->SetPresentLevel(20);
+  PopupList::GetInstance()->Set(EPopup::Popup_Rate_Us, {});
   MissionClearPopup* clear = OpenClear(3);
   ASSERT_NE(clear, nullptr);
   clear->OnClickGoMain();
   EXPECT_EQ(SceneStates::NowSceneName, "MainScene");
   EXPECT_EQ(data->RateUsYear(), 0);
+}
+
+TEST_F(ResultPopupsTest, ADueRatingRequestOpensTheRatingPopupAndStoresTheDay) {
+  struct Case {
+    int level;
+    bool due;
+  };
+  for (Case c : {Case{20, true}, Case{14, false}}) {
+    SCOPED_TRACE(c.level);
+    world = std::make_unique<engine::World>();
+    world->GetTime().SetClock([this] { return now; });
+    Build(12);
+    data->SetPresentLevel(c.level);
+    MissionClearPopup* clear = OpenClear(3);
+    ASSERT_NE(clear, nullptr);
+    clear->OnClickNextStage();
+    world->Tick(kFrame);
+    if (!c.due) {
+      EXPECT_EQ(Top(), "Popup_StageInfo");
+      EXPECT_EQ(data->RateUsYear(), 0);
+      continue;
+    }
+    ASSERT_EQ(Top(), "Popup_Rate_Us");
+    EXPECT_EQ(data->RateUsYear(), now.year);
+    EXPECT_EQ(data->RateUsMonth(), now.month);
+    EXPECT_EQ(data->RateUsDay(), now.day);
+    // Closed, it leads to the next stage's popup.
+    popups->TopPopup()->GetComponent<PopupSetting>()->OffPopupSetting();
+    Run(0.5f);
+    ASSERT_EQ(Top(), "Popup_StageInfo");
+    EXPECT_EQ(popups->TopPopup()->GetComponent<StageInfoPop>()->selectStageNumber, 13);
+  }
+}
+
+TEST_F(ResultPopupsTest, TheClearPopupOpensTheStarChestAndAsksForTheShop) {
+  Build(3);
+  MissionClearPopup* clear = OpenClear(3);
+  ASSERT_NE(clear, nullptr);
+  engine::Object* root = &clear->GetObject();
+  for (const char* button : {"StarChest", "Shop", "Developer"})
+    ASSERT_NE(root->FindDescendant(button), nullptr) << button;
+  log.clear();
+  root->FindDescendant("Shop")->GetComponent<engine::Button>()->Click();
+  world->Tick(kFrame);
+  EXPECT_EQ(Top(), "Popup_Shop_Play");
+  root->FindDescendant("StarChest")->GetComponent<engine::Button>()->Click();
+  world->Tick(kFrame);
+  EXPECT_EQ(Top(), "Popup_StarChestOpen");
 }
 
 TEST_F(ResultPopupsTest, TheFailPopupShowsTheStageAndLeavesOnce) {

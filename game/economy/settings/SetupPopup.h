@@ -1,0 +1,106 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "game/scenes/PopupSetting.h"
+
+namespace engine {
+class Animator;
+class Image;
+class Object;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class Toggle;
+
+// Where the rating button leads: this game's page in the store.
+struct ReviewLinks {
+  static inline std::string StorePage = "market://details?id=com.zembrafolk.aos.paddlenova";
+};
+
+// The settings: music, effects and notification switches, language, cloud
+// save and load, support mail, privacy page and the version.
+class SetupPopup : public PopupSetting {
+ public:
+  static constexpr float kMusicVolume = 0.8f;
+  static constexpr int kFailedLoadText = 3;
+  static constexpr int kNotConnectNetworkText = 5;
+
+  engine::Ref<Toggle> _soundBGM, _soundSFX, _push;
+  // [0] on, [1] off.
+  std::array<std::string, 2> _bgmImage, _sfxImage, _pushImage;
+  engine::Ref<engine::Image> _soundBGMImageobj, _soundSFXImageobj, _pushImageobj;
+  engine::Ref<engine::Object> SaveButton, LoadButton;
+  // Sign-in and sign-out of the game services; either may be absent.
+  engine::Ref<engine::Object> LoginButton, LogoutButton;
+  engine::Ref<engine::Text> versionText;
+  engine::Ref<engine::Animator> animator;
+
+  void ChangeToggle(Toggle* toggle);
+  void OnClickPrivacyPoilicy();
+  void OnClickServiceCenter();
+  void OnClickLanguage();
+  void OnClickSetup();
+  void OnClickLogin();
+  void OnClickLogout();
+  void OnClickSave();
+  void OnClickLoad();
+
+  void OnPopupSetting() override;
+  void OffPopupSetting() override;
+
+ protected:
+  void Start() override { OnPopupSetting(); }
+  void Update() override;
+
+ private:
+  void ShowSignIn(bool signedIn);
+  bool set_ = false;
+  bool closing_ = false;
+};
+
+// Asks for a rating; what follows its close depends on where it was asked.
+class RateUsPopup : public PopupSetting {
+ public:
+  engine::Ref<engine::Animator> animator;
+
+  // 0 back to the map, 1 the stage-info popup of this stage, 2 of the next.
+  int valueType() const { return valueType_; }
+  void SetvalueType(int v) { valueType_ = v; }
+
+  void OnClickReview();
+  void OnPopupSetting() override;
+  void OffPopupSetting() override;
+
+ protected:
+  void Start() override;
+
+ private:
+  int valueType_ = 0;
+  bool closing_ = false;
+};
+
+// The back key's popup on the map: quit, or stay. It writes the store to
+// disk as it opens, so quitting loses nothing whatever ends the process.
+class GameExitPopup : public PopupSetting {
+ public:
+  engine::Ref<engine::Animator> animator;
+
+  void OnClickGameExit();
+  void OnClickMoreGame();
+  void OnPopupSetting() override;
+  void OffPopupSetting() override;
+
+ protected:
+  void Start() override { OnPopupSetting(); }
+
+ private:
+  bool set_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,300 @@
+// The settings popup's switches and buttons, the rating popup and where
+// its close leads, and the exit popup of the map: the back key opens and
+// closes it, quitting ends the frame loop with the store intact.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/app/Application.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/input/EventSystem.h"
+#include "engine/lang/Localization.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Graphic.h"
+#include "engine/ui/Button.h"
+#include "engine/util/Resources.h"
+#include "game/economy/settings/SettingsWidgets.h"
+#include "game/economy/settings/SetupPopup.h"
+#include "game/popups/result/StartOfStagePopups.h"
+#include "game/popups/result/TextLogPopup.h"
+#include "game/scenes/SceneRecords.h"
+#include "game/scenes/SoundManager.h"
+#include "game/scenes/Toggle.h"
+#include "game/scenes/boot/LoadManager.h"
+#include "game/scenes/map/StageInfoPop.h"
+#include "game/scenes/map/StageMap.h"
+#include "game/services/LanguagePopup.h"
+#include "game/stage/StageStatus.h"
+#include "tests/game/economy/EconomyFixture.h"
+#include "tests/game/economy/LobbyShot.h"
+#include "tests/support/HeadlessPhone.h"
+
+namespace game {
+namespace {
+
+using economy_test::kFrame;
+
+class SetupPopupTest : public economy_test::EconomyFixture {
+ protected:
+  void SetUp() override {
+    EconomyFixture::SetUp();
+    engine::Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
+    engine::Localization::SetLanguage("en");
+    engine::Device::SetNetworkReachable(true);
+    savedStage = StageStatus::StageNumber;
+    MakeData(0);
+    sound = SoundManager::Create(*world, 2);
+    MakeManager();
+    FillSettingsPopups(*list);
+    FillStartOfStagePopups(*list);
+    FillMapPopups(*list);
+    list->Set(EPopup::Popup_Language, LanguagePopupTemplate());
+    Frame();
+  }
+  void TearDown() override {
+    StageStatus::StageNumber = savedStage;
+    engine::Device::SetNetworkReachable(true);
+    EconomyFixture::TearDown();
+  }
+  SetupPopup* OpenSetup() {
+    manager->OnClickSetup();
+    Frame();
+    engine::Object* top = manager->TopPopup();
+    return top ? top->GetComponent<SetupPopup>() : nullptr;
+  }
+  std::string Top() const {
+    engine::Object* top = manager->TopPopup();
+    return top ? top->Name() : "";
+  }
+  void CloseAll() {
+    for (engine::Object* o : manager->Popups()) world->Destroy(o);
+    Frame();
+  }
+
+  SoundManager* sound = nullptr;
+  int savedStage = 1;
+};
+
+TEST_F(SetupPopupTest, TheSwitchesShowTheStoredSettingsAndWriteThemAtOnce) {
+  data->SetIsPlayBGM(false);
+  data->SetIsPush(false);
+  SetupPopup* popup = OpenSetup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(popup->_soundBGM->IsOn());
+  EXPECT_TRUE(popup->_soundSFX->IsOn());
+  EXPECT_FALSE(popup->_push->IsOn());
+  EXPECT_EQ(popup->_soundBGMImageobj->Picture(), "art/ui/setup/music_off.svg");
+  EXPECT_EQ(popup->_soundSFXImageobj->Picture(), "art/ui/setup/sound_on.svg");
+  EXPECT_EQ(popup->_pushImageobj->Picture(), "art/ui/setup/push_off.svg");
+
+  // Music on, then off; effects off, then on; push on, then off.
+  popup->_soundBGM->SetIsOn(true);
+  EXPECT_TRUE(data->IsPlayBGM());
+  EXPECT_FLOAT_EQ(sound->BGMSource->Volume(), 0.8f);
+  EXPECT_EQ(popup->_soundBGMImageobj->Picture(), "art/ui/setup/music_on.svg");
+  popup->_soundBGM->SetIsOn(false);
+  EXPECT_FALSE(data->IsPlayBGM());
+  EXPECT_FLOAT_EQ(sound->BGMSource->Volume(), 0.0f);
+  Run(0.2f);
+  EXPECT_FLOAT_EQ(sound->BGMSource->Volume(), 0.0f) << "and stays silent on later frames";
+  popup->_soundSFX->SetIsOn(false);
+  EXPECT_FALSE(data->IsPlaySFX());
+  for (auto& source : sound->SFXSource) EXPECT_FLOAT_EQ(source->Volume(), 0.0f);
+  EXPECT_EQ(popup->_soundSFXImageobj->Picture(), "art/ui/setup/sound_off.svg");
+  popup->_soundSFX->SetIsOn(true);
+  EXPECT_TRUE(data->IsPlaySFX());
+  popup->_push->SetIsOn(true);
+  EXPECT_TRUE(data->IsPush());
+  EXPECT_EQ(popup->_pushImageobj->Picture(), "art/ui/setup/push_on.svg");
+  // Written through: the next run reads them.
+  Reopen();
+  world = std::make_unique<engine::World>();
+  data = PlayerData::Create(*world);
+  data->LoadData();
+  EXPECT_FALSE(data->IsPlayBGM());
+  EXPECT_TRUE(data->IsPlaySFX());
+  EXPECT_TRUE(data->IsPush());
+}
+
+TEST_F(SetupPopupTest, TheVersionReadsVAndTheVersionWithoutASpace) {
+  SetupPopup* popup = OpenSetup();
+  ASSERT_NE(popup, nullptr);
+  const std::string shown = popup->versionText->GetText();
+  EXPECT_EQ(shown, "v" + engine::Device::ApplicationVersion());
+  EXPECT_EQ(shown.find(' '), std::string::npos);
+  EXPECT_GT(shown.size(), 1u);
+}
+
+TEST_F(SetupPopupTest, CloudButtonsTellWhyNothingWasSavedOrLoaded) {
+  struct Case {
+    const char* name;
+    bool online;
+    bool signedIn;
+    bool save;
+    int text;  // the notice shown, -1 none
+  };
+  const Case cases[] = {
+      {"save offline", false, false, true, 5},
+      {"load offline", false, true, false, 5},
+      {"load signed out", true, false, false, 3},
+      {"load without a saved-game service", true, true, false, 3},
+      {"save without game services", true, true, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Device::SetNetworkReachable(c.online);
+    data->SetIsGpgsLogin(c.signedIn);
+    SetupPopup* popup = OpenSetup();
+    ASSERT_NE(popup, nullptr);
+    log.clear();
+    if (c.save)
+      popup->SaveButton->GetComponent<engine::Button>()->Click();
+    else
+      popup->LoadButton->GetComponent<engine::Button>()->Click();
+    Frame();
+    if (c.text < 0) {
+      EXPECT_EQ(Top(), "Popup_Setup_AOS");
+      EXPECT_NE(log.find("cloud save"), std::string::npos) << log;
+    } else {
+      ASSERT_EQ(Top(), "Popup_TextLog");
+      EXPECT_EQ(manager->TopPopup()->GetComponent<TextLogPopup>()->_localization->Term(),
+                c.text == 5 ? "NotConnectNetwork" : "Failed Load");
+    }
+    CloseAll();
+  }
+}
+
+TEST_F(SetupPopupTest, TheLanguageButtonOpensTheLanguagePopupAndTheBackKeyCloses) {
+  SetupPopup* popup = OpenSetup();
+  ASSERT_NE(popup, nullptr);
+  popup->OnClickLanguage();
+  Frame();
+  EXPECT_EQ(Top(), "Popup_Language");
+  CloseAll();
+  popup = OpenSetup();
+  manager->OnBackKey();
+  Run(0.5f);
+  EXPECT_EQ(Top(), "") << "closed by the back key";
+}
+
+struct RateCase {
+  int valueType;
+  int stage;
+  const char* top;     // the popup open afterwards
+  int stageInfo;       // its stage, 0 for none
+  const char* scene;   // the scene asked for, "" none
+};
+
+TEST_F(SetupPopupTest, ClosingTheRatingPopupLeadsWhereItWasAsked) {
+  const RateCase cases[] = {
+      {0, 12, "", 0, "MainScene"},
+      {1, 12, "Popup_StageInfo", 12, ""},
+      {2, 12, "Popup_StageInfo", 13, ""},
+      {7, 12, "", 0, ""},
+  };
+  // The covering half of a scene change, standing in for the real one.
+  manager->RegisterPopup("Popup_LoadingTutorial", {"Popup_LoadingTutorial", [](engine::Object&) {}});
+  for (const RateCase& c : cases) {
+    SCOPED_TRACE(c.valueType);
+    SceneStates::NowSceneName = "GameScene";
+    StageStatus::StageNumber = c.stage;
+    manager->OnClickRateUs(c.valueType);
+    Frame();
+    ASSERT_EQ(Top(), "Popup_Rate_Us");
+    auto* rate = manager->TopPopup()->GetComponent<RateUsPopup>();
+    EXPECT_EQ(rate->valueType(), c.valueType);
+    rate->OffPopupSetting();
+    Run(0.5f);
+    EXPECT_EQ(Top(), std::string(c.scene).empty() ? c.top : "Popup_LoadingTutorial");
+    if (c.stageInfo) {
+      EXPECT_EQ(manager->TopPopup()->GetComponent<StageInfoPop>()->selectStageNumber, c.stageInfo);
+    }
+    EXPECT_EQ(SceneStates::NowSceneName, std::string(c.scene).empty() ? "GameScene" : c.scene);
+    CloseAll();
+  }
+}
+
+TEST_F(SetupPopupTest, RatingStopsTheRequestsAndCloses) {
+  StageStatus::StageNumber = 20;
+  manager->OnClickRateUs(1);
+  Frame();
+  auto* rate = manager->TopPopup()->GetComponent<RateUsPopup>();
+  ASSERT_NE(rate, nullptr);
+  log.clear();
+  rate->OnClickReview();
+  Run(0.5f);
+  EXPECT_TRUE(data->IsRateUs());
+  EXPECT_NE(log.find("market://details?id=com.zembrafolk.aos.paddlenova"), std::string::npos)
+      << "the store page was asked for (refused on the desktop): " << log;
+  EXPECT_EQ(Top(), "Popup_StageInfo");
+}
+
+// The whole main scene: Escape is the back key.
+class GameExitTest : public progress_test::ProgressFixture {};
+
+TEST_F(GameExitTest, EscapeOnTheMapOpensTheExitPopupOnceAndASecondEscapeClosesIt) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  engine::Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
+  engine::Localization::SetLanguage("en");
+  LoadingImageManager::CallLoadingPopup = false;
+  engine::Application app(test_support::HeadlessPhone());
+  ASSERT_TRUE(app.Open());
+  engine::World& world = app.GetWorld();
+  PlayerData* data = PlayerData::Create(world);
+  PopupManager* popups = economy_test::OpenLobby(app);
+  ASSERT_NE(popups, nullptr);
+  auto frames = [&](float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 60) app.Frame(1.0f / 60, false);
+  };
+  frames(0.6f);
+  auto exits = [&] {
+    int n = 0;
+    for (engine::Object* o : popups->Popups())
+      if (o->GetComponent<GameExitPopup>()) ++n;
+    return n;
+  };
+  world.Events().QueueBackKey();
+  frames(0.1f);
+  EXPECT_EQ(exits(), 1);
+  // A held key repeats: within half a second it does nothing more.
+  world.Events().QueueBackKey();
+  frames(0.1f);
+  EXPECT_EQ(exits(), 1);
+  frames(0.5f);
+  world.Events().QueueBackKey();
+  frames(0.5f);
+  EXPECT_EQ(exits(), 0) << "the second Escape closes it";
+  EXPECT_FALSE(world.QuitRequested());
+
+  // Quitting through it ends the loop and leaves every value readable.
+  data->SetGold(1234);
+  data->SetPresentLevel(12);
+  data->SetBigBallReinforce(3);
+  frames(0.6f);
+  world.Events().QueueBackKey();
+  frames(0.1f);
+  ASSERT_EQ(exits(), 1);
+  engine::Object* top = popups->TopPopup();
+  top->FindDescendant("Quit")->GetComponent<engine::Button>()->Click();
+  EXPECT_TRUE(world.QuitRequested());
+  EXPECT_TRUE(app.Run()) << "the loop ends at once";
+  Reopen();
+  std::ostringstream dump;
+  std::string error;
+  ASSERT_TRUE(PlayerData::WritePrefsDump(dump, &error)) << error;
+  const std::string text = dump.str();
+  EXPECT_NE(text.find("Gold 1234 ok"), std::string::npos) << text;
+  EXPECT_NE(text.find("PresentLevel 12 ok"), std::string::npos) << text;
+  EXPECT_NE(text.find("BigBallReinforce 3 ok"), std::string::npos) << text;
+  EXPECT_EQ(text.find("tampered"), std::string::npos) << text;
+  LoadingImageManager::CallLoadingPopup = false;
+}
+
+}  // namespace
+}  // namespace game
