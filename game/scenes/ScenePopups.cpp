@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/economy/CoinWidgets.h"
+#include "game/popups/notices/PlayNotices.h"
 #include "game/popups/result/ResultPopups.h"
 #include "game/popups/result/StartOfStagePopups.h"
 #include "game/scenes/PopupList.h"
@@ -21,6 +22,7 @@ PopupManager* CreateGameScenePopups(engine::World& world) {
   // A replay or the next stage is chosen again in the stage-info popup.
   FillMapPopups(*list);
   coin_widgets::FillCoinPopups(*list);
+  FillPlayNotices(*list);
   list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
   auto* manager = layer->AddComponent<PopupManager>();
   // The back key with nothing open pauses the stage.

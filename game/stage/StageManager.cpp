@@ -98,6 +98,19 @@ void StageManager::UpdateStarGauge() {
     if (engine::Image* segment = scoreStarImages[i].get()) segment->SetFillAmount(fill[i]);
 }
 
+void StageManager::SetCombo(int v) {
+  const bool rising = v > combo_;
+  combo_ = v;
+  if (!rising || !IsComboCheer(v)) return;
+  if (PopupManager* popups = PopupManager::GetInstance()) popups->OnComboPop(v);
+}
+
+bool StageManager::IsComboCheer(int combo) { return combo == 6 || combo == 7 || (combo >= 8 && combo % 4 == 0); }
+
+void StageManager::ShowImpossibleMission() {
+  if (PopupManager* popups = PopupManager::GetInstance()) popups->OnImpossibleMission();
+}
+
 void StageManager::SetGold(int v) {
   gold_ = v;
   if (engine::Text* text = goldText.get()) text->SetText(std::to_string(v));
@@ -131,6 +144,11 @@ void StageManager::ItemValueChange() {
 }
 
 void StageManager::ShowMissionGuid() {
+  // A stage that could not start has no missions to show: say so instead.
+  if (loadFailed_) {
+    ShowImpossibleMission();
+    return;
+  }
   if (PopupManager* popups = PopupManager::GetInstance()) popups->OnClickMissionGuid(loadData_.MissionData);
 }
 

@@ -50,6 +50,7 @@ void BuyToRemainMovePopup::Update() {
   if (!stage || !stage->IsAdsLife()) return;
   waitingForVideo_ = false;
   isBuyMove = true;
+  continueType_ = 1;
   OffPopupSetting();
 }
 
@@ -64,6 +65,7 @@ void BuyToRemainMovePopup::OnClickGoldContinueStage() {
     return;
   }
   isBuyMove = true;
+  continueType_ = 0;
   if (stage) stage->SetIsGoldLife(true);
   data->SetGold(data->Gold() - kContinuePrice);
   if (PopupManager* manager = Manager()) manager->GoldRefresh();
@@ -103,6 +105,7 @@ void BuyToRemainMovePopup::OnAnimationEvent(const std::string& name) {
 void BuyToRemainMovePopup::ContinueCheck() {
   if (isBuyMove) {
     if (BallManager* balls = BallManager::GetInstance()) balls->LifeContinue();
+    if (PopupManager* manager = Manager()) manager->OnClickMovePlus(continueType_);
     return;
   }
   if (StageManager* stage = StageManager::GetInstance())
