@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/economy/CoinWidgets.h"
+#include "game/economy/starchest/StarChestWidgets.h"
 #include "game/popups/notices/PlayNotices.h"
 #include "game/popups/result/ResultPopups.h"
 #include "game/popups/result/StartOfStagePopups.h"
@@ -10,6 +11,7 @@
 #include "game/scenes/PopupStyle.h"
 #include "game/scenes/map/StageMap.h"
 #include "game/services/ads/NotRewardedAdsPopup.h"
+#include "game/services/ads/RewardExceptionNotice.h"
 
 namespace game {
 
@@ -23,7 +25,10 @@ PopupManager* CreateGameScenePopups(engine::World& world) {
   FillMapPopups(*list);
   coin_widgets::FillCoinPopups(*list);
   FillPlayNotices(*list);
+  // The clear result leads to the star chest too.
+  FillStarChestPopups(*list);
   list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
+  list->Set(EPopup::Pop_RewardExcption, RewardExceptionTemplate());
   auto* manager = layer->AddComponent<PopupManager>();
   // The back key with nothing open pauses the stage.
   manager->BackKeyPop = list->Get(EPopup::Popup_GamePause);

@@ -12,6 +12,7 @@
 #include "game/scenes/SoundManager.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/RewardAdsButton.h"
+#include "game/stage/GetStarManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 
@@ -115,6 +116,7 @@ void BuyToRemainMovePopup::ContinueCheck() {
 }
 
 void MissionFailPopup::OnPopupSetting() {
+  GetStarManager::ClearCount = 0;
   getButton_ = false;
   lockLeft_ = 0;
   if (StageManager* stage = StageManager::GetInstance()) {

@@ -383,7 +383,16 @@ engine::Template UseItemTemplate() {
             popup->_itemInfomation =
                 style::AddLabel(*panel, "Info", "", {0, -60}, {520, 100}, style::kSmallSize)
                     ->GetComponent<engine::LocalizedText>();
-            Bind(style::AddButton(*panel, "Close", "Button_Close", {0, -200}), popup,
+            engine::Button* video = style::AddButton(*panel, "AdsCoins", "Ads_FreeCoins", {30, -150},
+                                                     style::ButtonStyle::Blue, {320, 90});
+            engine::Image* videoCoin = style::AddImage(*panel, "AdsCoinsIcon", kCoin, {-160, -148}, {56, 56});
+            auto* reward = video->GetObject().AddComponent<RewardAdsButton>();
+            reward->RewardType = ERewardType::SHOP;
+            reward->RewardCoin = BuyItemPopup::kAdsRewardCoin;
+            reward->RewardImageObj.emplace_back(&videoCoin->GetObject());
+            // Its press is the rewarded-ad button's own (OnClickAdMob).
+            popup->rewardAdsButton = reward;
+            Bind(style::AddButton(*panel, "Close", "Button_Close", {0, -250}), popup,
                  &UseItemPopup::OffPopupSetting);
             style::AddGrowIn(*panel);
           }};

@@ -28,9 +28,11 @@
 #include "game/scenes/boot/LoadingPopup.h"
 #include "game/scenes/map/StageMap.h"
 #include "game/economy/starchest/StarChestWidgets.h"
+#include "game/economy/weekly/DailyBonusNotice.h"
 #include "game/economy/weekly/WeeklyBonusWidgets.h"
 #include "game/services/LanguagePopup.h"
 #include "game/services/ads/NotRewardedAdsPopup.h"
+#include "game/services/ads/RewardExceptionNotice.h"
 #include "game/stage/DataContainer.h"
 #include "game/stage/StageStatus.h"
 
@@ -149,6 +151,8 @@ PopupManager* PopupLayer(engine::World& world) {
   FillStarChestPopups(*list);
   coin_widgets::FillCoinPopups(*list);
   list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
+  list->Set(EPopup::Pop_RewardExcption, RewardExceptionTemplate());
+  list->Set(EPopup::Popup_DailyBonus, DailyBonusNoticeTemplate());
   return layer->AddComponent<PopupManager>();
 }
 
@@ -259,6 +263,8 @@ void BuildMainScene(engine::World& world) {
   coin_widgets::CoinStrip strip = coin_widgets::BuildCoinStrip(*canvas, popups);
   // The star chest sits between the coins and the gift buttons.
   if (strip.strip) BuildStarChest(*strip.strip, {0, 0});
+  // Over the map's bottom-left corner: the daily bonus calendar.
+  BuildDailyBonusButton(*canvas);
 
   // The title overlay over it.
   Object* overlay = world.CreateObject("TitleOverlay", canvas);

@@ -17,12 +17,16 @@
 #include "engine/util/Log.h"
 #include "engine/util/Resources.h"
 #include "game/play/BallManager.h"
+#include "game/popups/result/ItemPopups.h"
+#include "game/popups/result/PausePopups.h"
 #include "game/scenes/PauseButton.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/SceneRecords.h"
 #include "game/scenes/SoundManager.h"
+#include "game/services/ads/RewardAdsButton.h"
 #include "game/scenes/boot/LoadManager.h"
+#include "game/stage/GetStarManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 
@@ -268,6 +272,59 @@ TEST_F(PlayNoticesTest, AStageThatCannotStartSaysSoAndLeadsBackToTheMap) {
   Tap(*button);
   EXPECT_EQ(StackNames(), std::vector<std::string>{"Popup_LoadingTutorial"}) << log;
   EXPECT_EQ(SceneStates::NowSceneName, "MainScene");
+}
+
+TEST_F(PlayNoticesTest, TheVideoNoteShowsOverAnEmptyStackTakesNoTouchAndGoes) {
+  Open();
+  ClearStack();
+  popups->ExceptionPopup();
+  ASSERT_EQ(StackNames(), std::vector<std::string>{"Pop_RewardExcption"});
+  for (engine::Graphic* g : popups->TopPopup()->GetComponentsInChildren<engine::Graphic>(true))
+    EXPECT_FALSE(g->RaycastTarget()) << g->GetObject().Name();
+  Frames(1.7f);
+  EXPECT_TRUE(StackNames().empty());
+}
+
+TEST_F(PlayNoticesTest, TheItemNoticesVideoAsksItsRewardedButton) {
+  Open();
+  ClearStack();
+  engine::Object* notice = popups->Open(EPopup::Popup_ItemUse);
+  ASSERT_NE(notice, nullptr);
+  Frame();
+  auto* popup = notice->GetComponent<UseItemPopup>();
+  ASSERT_TRUE(popup && popup->rewardAdsButton);
+  EXPECT_FALSE(popup->rewardAdsButton->IsWaiting());
+  popup->OnClickAdMob();
+  // No video is loaded in this scene: the button waits with the not-available popup.
+  EXPECT_TRUE(popup->rewardAdsButton->IsWaiting());
+  EXPECT_EQ(StackNames(), (std::vector<std::string>{"Popup_ItemUse", "Popup_NotRewardedAds"}));
+}
+
+TEST_F(PlayNoticesTest, ClearCountRisesWithEachClearAndRestartsOnAFailReplayOrReturn) {
+  Open();
+  ClearStack();
+  GetStarManager::ClearCount = 0;
+  popups->OnMissionClear(0, 10);
+  Frame();
+  popups->OnMissionClear(0, 10);
+  Frame();
+  EXPECT_EQ(GetStarManager::ClearCount, 2);
+  popups->OnMissionFail();
+  Frame();
+  EXPECT_EQ(GetStarManager::ClearCount, 0);
+
+  const std::vector<void (GamePausePopup::*)()> leaves = {&GamePausePopup::OnClickRePlay,
+                                                          &GamePausePopup::OnClickGoMain};
+  for (auto leave : leaves) {
+    ClearStack();
+    GetStarManager::ClearCount = 3;
+    popups->OnGamePause();
+    Frame();
+    auto* pause = popups->TopPopup()->GetComponent<GamePausePopup>();
+    ASSERT_NE(pause, nullptr);
+    (pause->*leave)();
+    EXPECT_EQ(GetStarManager::ClearCount, 0);
+  }
 }
 
 }  // namespace
