@@ -17,6 +17,7 @@
 #include "game/scenes/GameSceneFlow.h"
 #include "game/scenes/HudWidgets.h"
 #include "game/scenes/NotchHighlight.h"
+#include "game/scenes/NotchTutorialMark.h"
 #include "game/scenes/PauseButton.h"
 #include "game/scenes/SafeAreaController.h"
 #include "game/scenes/ScenePopups.h"
@@ -235,8 +236,8 @@ void BuildGameScene(World& world) {
 
   // The popup stack, drawn over the whole game.
   CreateGameScenePopups(world);
-  // Shades the strip above the safe area while a tutorial shows.
-  CreateNotchShade(world, *canvas);
+  // Shades the strip above the safe area while a popup or a tutorial shows.
+  if (NotchHighlight* shade = CreateNotchShade(world, *canvas)) AttachTutorialMark(world, *shade);
   // Last, so that it starts after the stage controller has laid out the board.
   managers->AddComponent<GameSceneFlow>();
   world.EndBatch();

@@ -5,8 +5,11 @@
 #include "game/play/PlayerManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
+#include "game/stage/BlockContainer.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/BoosterManager.h"
+#include "game/stage/MissionItemRooting.h"
+#include "game/stage/SpriteManager.h"
 #include "game/stage/StageFile.h"
 #include "game/stage/StageStatus.h"
 
@@ -162,9 +165,37 @@ void StageManager::Item_Life() {
 
 void StageManager::GetLifeAnimation() {
   if (Life() > 1) return;  // two lives at most
-  // The pickup flight comes with the clear popups; until then the life
-  // lands in the header at once.
-  SetLife(Life() + 1);
+  const int oldCount = lifeCount_, oldFlying = lifeAnimation_;
+  MissionItemRooting* flight = StartLifeFlight();
+  if (!flight) {
+    // Nothing to fly (no template, no icon for it): the life lands at once.
+    SetLife(Life() + 1);
+    return;
+  }
+  lifeAnimation_ = oldFlying + 1;
+  SetLife(oldCount + oldFlying + 1);
+}
+
+MissionItemRooting* StageManager::StartLifeFlight() {
+  // The icon it flies to; after a continue (no life left) there is none.
+  if (lifeCount_ < 0 || lifeCount_ >= static_cast<int>(lifeImages.size())) return nullptr;
+  engine::Object* icon = lifeImages[static_cast<size_t>(lifeCount_)].get();
+  BlockContainer* container = BlockContainer::GetInstance();
+  const engine::Template* recipe = container ? container->GetMissionRootObject() : nullptr;
+  if (!icon || !recipe || !icon->Parent()) return nullptr;
+  // Under the header, drawn before its icons' later siblings.
+  engine::Object* flying = GetWorld().Instantiate(*recipe, icon->Parent());
+  auto* flight = flying ? flying->GetComponent<MissionItemRooting>() : nullptr;
+  if (!flight) {
+    if (flying) GetWorld().Destroy(flying);
+    return nullptr;
+  }
+  engine::Vec2 from = icon->WorldPosition().xy();
+  if (PlayerManager* paddle = PlayerManager::GetInstance()) from = paddle->GetObject().WorldPosition().xy();
+  SpriteManager* sprites = SpriteManager::GetInstance();
+  flight->StartAnim(sprites ? sprites->GetLife() : std::string("art/life.svg"), from, icon->WorldPosition().xy(),
+                    MissionItemRooting::kLife, 0, kLifeFlightTime);
+  return flight;
 }
 
 void StageManager::BoosterLifeCheck() {

@@ -12,6 +12,8 @@
 
 namespace game {
 
+class MissionItemRooting;
+
 // Runs one stage: starts it (boosters, lives, the stage file and the board),
 // keeps the header's numbers (lives, score and star gauge, coins, item
 // counts) and the combo, gates all motion, times the guaranteed drops and
@@ -97,8 +99,10 @@ class StageManager : public Singleton<StageManager> {
   void ShowImpossibleMission();
   void ShowItemBuy(int num);
   void Item_Life();
-  // Adds a life when there are fewer than two.
+  // Adds a life when there are fewer than two: it flies from the paddle to
+  // its header icon, which lights when it lands.
   void GetLifeAnimation();
+  static constexpr float kLifeFlightTime = 0.8f;
   void BoosterLifeCheck();
 
   // The start of the stage: runs before the first frame.
@@ -117,6 +121,7 @@ class StageManager : public Singleton<StageManager> {
 
  private:
   engine::Sequence DropTimer();
+  MissionItemRooting* StartLifeFlight();
   void ShowLives();
   void UpdateStarGauge();
 

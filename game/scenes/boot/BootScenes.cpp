@@ -33,6 +33,7 @@
 #include "game/services/LanguagePopup.h"
 #include "game/services/ads/NotRewardedAdsPopup.h"
 #include "game/services/ads/RewardExceptionNotice.h"
+#include "game/stage/CISpine.h"
 #include "game/stage/DataContainer.h"
 #include "game/stage/StageStatus.h"
 
@@ -227,7 +228,9 @@ void BuildLoadScene(engine::World& world) {
 
   Object* canvas = ScreenCanvas(world, "Canvas", 0);
   Background(*canvas, "", engine::Color::Hex(0x0b0d1a));
-  style::AddImage(*canvas, "MakerLogo", "art/ui/boot/maker_logo.svg", {0, 140}, {240, 240});
+  // The maker's logo plays its animation and jingle while the boot runs.
+  Object* logo = world.Instantiate(MakeCILogoTemplate(), canvas);
+  logo->SetLocalPosition(Vec2{0, 170});
   engine::Text* maker = style::AddLabel(*canvas, "Maker", "", {0, -30}, {600, 80}, style::kTitleSize);
   maker->GetComponent<engine::LocalizedText>()->SetPlainText("NOVAWORKS");
 
@@ -247,6 +250,7 @@ void BuildLoadScene(engine::World& world) {
   gauge->_mImage = fillImage;
   auto* loader = canvas->AddComponent<LoadManager>();
   loader->LoadingGauge = gauge;
+  loader->ciSpine = logo->GetComponent<CISpine>();
   world.EndBatch();
   canvas->ApplyLayout();
 }

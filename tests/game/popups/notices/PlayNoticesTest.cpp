@@ -22,11 +22,13 @@
 #include "game/scenes/PauseButton.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/NotchHighlight.h"
 #include "game/scenes/SceneRecords.h"
 #include "game/scenes/SoundManager.h"
 #include "game/services/ads/RewardAdsButton.h"
 #include "game/scenes/boot/LoadManager.h"
 #include "game/stage/GetStarManager.h"
+#include "game/stage/MissionItemRooting.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 
@@ -325,6 +327,51 @@ TEST_F(PlayNoticesTest, ClearCountRisesWithEachClearAndRestartsOnAFailReplayOrRe
     (pause->*leave)();
     EXPECT_EQ(GetStarManager::ClearCount, 0);
   }
+}
+
+TEST_F(PlayNoticesTest, ALifeDropFliesToItsIconAndCountsOnceWhenItLands) {
+  Open();
+  ClearStack();
+  auto livesShown = [this] {
+    int shown = 0;
+    for (int i = 1; i <= 2; ++i)
+      if (world.FindObject("Header")->FindDescendant("Life" + std::to_string(i))->ActiveSelf()) ++shown;
+    return shown;
+  };
+  ASSERT_EQ(stage->Life(), 1);
+  stage->Item_Life();
+  auto flights = world.FindObjectsOfType<MissionItemRooting>();
+  ASSERT_EQ(flights.size(), 1u);
+  engine::Ref<MissionItemRooting> flight(flights[0]);
+  EXPECT_EQ(flight->Index(), MissionItemRooting::kLife);
+  EXPECT_EQ(livesShown(), 1) << "the new icon waits for the flight";
+  EXPECT_EQ(stage->LifeAnimation(), 1);
+  stage->Item_Life();  // a second drop while it flies adds nothing
+  EXPECT_EQ(world.FindObjectsOfType<MissionItemRooting>().size(), 1u);
+
+  Frames(1.2f);
+  EXPECT_FALSE(flight) << "the flight has landed and gone";
+  EXPECT_EQ(stage->LifeAnimation(), 0);
+  EXPECT_EQ(stage->Life(), 2);
+  EXPECT_EQ(livesShown(), 2);
+  Frames(1.0f);
+  EXPECT_EQ(stage->Life(), 2) << "counted once";
+}
+
+TEST_F(PlayNoticesTest, TheNotchShadeDarkensWhileTheMissionGuideOrAPopupShows) {
+  Open();
+  auto* shade = world.FindObjectOfType<NotchHighlight>(true);
+  ASSERT_NE(shade, nullptr);
+  auto alpha = [shade] { return shade->image->GetColor().a; };
+  Frame();
+  ASSERT_EQ(StackNames(), std::vector<std::string>{"Popup_MissionGuid"});
+  EXPECT_FLOAT_EQ(alpha(), 191.0f / 255.0f) << "the guide is a tutorial page";
+  ClearStack();
+  Frame();
+  EXPECT_FLOAT_EQ(alpha(), 0.0f);
+  popups->SetNotchHighlight(true);
+  Frame();
+  EXPECT_FLOAT_EQ(alpha(), 191.0f / 255.0f);
 }
 
 }  // namespace
