@@ -43,7 +43,8 @@ void StageManager::SetDropItem(bool v) {
 }
 
 void StageManager::SetLife(int v) {
-  lifeCount_ = v;
+  // v counts the lives still flying in too; they land on top of the rest.
+  lifeCount_ = v - lifeAnimation_;
   if (v < 0) {
     PopupManager* popups = PopupManager::GetInstance();
     // Without a continue offer in this scene the stage is over at once.
@@ -62,15 +63,19 @@ void StageManager::Lose() {
 }
 
 void StageManager::SetLifeAnimation(int v) {
+  // A new flight is a life gained at once; a landing moves its life from
+  // the air to the header and leaves the count as it is.
+  const int landed = lifeAnimation_ - v;
   lifeAnimation_ = v;
-  SetLife(lifeCount_ + v);
+  if (landed > 0) lifeCount_ += landed;
+  SetLife(Life());
 }
 
 void StageManager::ShowLives() {
   // Only the lives that have landed in the header show.
   for (size_t i = 0; i < lifeImages.size(); ++i)
     if (engine::Object* icon = lifeImages[i].get())
-      icon->SetActive(static_cast<int>(i) < lifeCount_ - lifeAnimation_);
+      icon->SetActive(static_cast<int>(i) < lifeCount_);
 }
 
 void StageManager::SetScore(int v) {
@@ -165,21 +170,19 @@ void StageManager::Item_Life() {
 
 void StageManager::GetLifeAnimation() {
   if (Life() > 1) return;  // two lives at most
-  const int oldCount = lifeCount_, oldFlying = lifeAnimation_;
-  MissionItemRooting* flight = StartLifeFlight();
-  if (!flight) {
+  if (!StartLifeFlight()) {
     // Nothing to fly (no template, no icon for it): the life lands at once.
     SetLife(Life() + 1);
     return;
   }
-  lifeAnimation_ = oldFlying + 1;
-  SetLife(oldCount + oldFlying + 1);
+  SetLifeAnimation(lifeAnimation_ + 1);
 }
 
 MissionItemRooting* StageManager::StartLifeFlight() {
   // The icon it flies to; after a continue (no life left) there is none.
-  if (lifeCount_ < 0 || lifeCount_ >= static_cast<int>(lifeImages.size())) return nullptr;
-  engine::Object* icon = lifeImages[static_cast<size_t>(lifeCount_)].get();
+  const int slot = Life();
+  if (slot < 0 || slot >= static_cast<int>(lifeImages.size())) return nullptr;
+  engine::Object* icon = lifeImages[static_cast<size_t>(slot)].get();
   BlockContainer* container = BlockContainer::GetInstance();
   const engine::Template* recipe = container ? container->GetMissionRootObject() : nullptr;
   if (!icon || !recipe || !icon->Parent()) return nullptr;

@@ -374,5 +374,17 @@ TEST_F(PlayNoticesTest, TheNotchShadeDarkensWhileTheMissionGuideOrAPopupShows) {
   EXPECT_FLOAT_EQ(alpha(), 191.0f / 255.0f);
 }
 
+TEST_F(PlayNoticesTest, ABallLostWhileALifeFliesStillCostsThatLife) {
+  Open();
+  ClearStack();
+  stage->Item_Life();
+  ASSERT_EQ(stage->Life(), 2);
+  stage->SetLife(stage->Life() - 1);  // what the ball set writes for a lost ball
+  EXPECT_EQ(stage->Life(), 1);
+  Frames(1.2f);
+  EXPECT_EQ(stage->LifeAnimation(), 0);
+  EXPECT_EQ(stage->Life(), 1);
+}
+
 }  // namespace
 }  // namespace game
