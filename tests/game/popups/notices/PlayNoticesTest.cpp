@@ -17,6 +17,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/Resources.h"
 #include "game/play/BallManager.h"
+#include "game/play/PlayerManager.h"
 #include "game/popups/result/ItemPopups.h"
 #include "game/popups/result/PausePopups.h"
 #include "game/scenes/PauseButton.h"
@@ -384,6 +385,21 @@ TEST_F(PlayNoticesTest, ABallLostWhileALifeFliesStillCostsThatLife) {
   Frames(1.2f);
   EXPECT_EQ(stage->LifeAnimation(), 0);
   EXPECT_EQ(stage->Life(), 1);
+}
+
+TEST_F(PlayNoticesTest, ThePaddleBurstsWhereItDies) {
+  Open();
+  PlayerManager* paddle = PlayerManager::GetInstance();
+  ASSERT_NE(paddle, nullptr);
+  const engine::Vec2 at = paddle->GetObject().WorldPosition().xy();
+  paddle->Death();
+  engine::Object* burst = world.FindObject("Board")->FindDescendant("PaddleDeath");
+  ASSERT_NE(burst, nullptr);
+  EXPECT_NEAR(burst->WorldPosition().x, at.x, 0.01f);
+  EXPECT_NEAR(burst->WorldPosition().y, at.y, 0.01f);
+  engine::Ref<engine::Object> watched(burst);
+  Frames(1.2f);
+  EXPECT_FALSE(watched) << "the burst ends itself";
 }
 
 }  // namespace
