@@ -26,6 +26,7 @@
 #include "game/scenes/boot/IntroController.h"
 #include "game/scenes/boot/LoadManager.h"
 #include "game/scenes/boot/LoadingPopup.h"
+#include "game/scenes/map/SectionMap.h"
 #include "game/scenes/map/StageMap.h"
 #include "game/economy/starchest/StarChestWidgets.h"
 #include "game/economy/weekly/DailyBonusNotice.h"
@@ -262,7 +263,10 @@ void BuildMainScene(engine::World& world) {
   PopupManager* popups = PopupLayer(world);
 
   // The lobby: the stage map.
-  BuildStageMap(*canvas);
+  if (StageMapStyle::Sections)
+    BuildSectionMap(*canvas);
+  else
+    BuildStageMap(*canvas);
   // Above it, the coins and the two daily link gifts.
   coin_widgets::CoinStrip strip = coin_widgets::BuildCoinStrip(*canvas, popups);
   // The star chest sits between the coins and the gift buttons.
