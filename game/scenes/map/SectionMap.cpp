@@ -286,7 +286,10 @@ void DynamicScrollList_Wobbleton::PopulateList() {
   while (slot + 1 < sections_ && FirstStageOfSlot(counts, slot + 1) <= shown) ++slot;
   _BannerLevel = slot;
   _HighLevel = sections_ + 2;
+  // Placing the view is no scroll: the wallpaper and the window stay.
+  building_ = true;
   if (engine::ScrollView* view = scrollRect.get()) view->SetOffset(SlotOffset(slot));
+  building_ = false;
   _LowLevel = WindowLow();
   const int n = static_cast<int>(MoveParents.size());
   for (int k = 0; k < n; ++k)
@@ -297,7 +300,7 @@ void DynamicScrollList_Wobbleton::PopulateList() {
 }
 
 void DynamicScrollList_Wobbleton::CheckRecycle() {
-  if (!built_ || MoveParents.empty()) return;
+  if (!built_ || building_ || MoveParents.empty()) return;
   const int n = static_cast<int>(MoveParents.size());
   const int r = WindowLow();
   const float height = _myViewPort ? _myViewPort->Size().y : 0;

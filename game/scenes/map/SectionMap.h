@@ -123,6 +123,7 @@ class DynamicScrollList_Wobbleton : public engine::Component {
   std::vector<int> Counts() const;
 
   bool built_ = false;
+  bool building_ = false;
   int sections_ = 0;
   float lastContentY_ = 0;
 };

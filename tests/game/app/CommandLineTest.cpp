@@ -17,7 +17,7 @@ std::optional<CommandLine> Parse(std::vector<const char*> args, std::string* err
 TEST(CommandLineTest, ReadsEveryOption) {
   auto cl = Parse({"--stage", "7", "--headless", "--seconds", "41.5", "--screenshot", "out.png", "--seed",
                    "42", "--data-dir", "/tmp/d", "--content-dir", "/tmp/c", "--window", "600x1000",
-                   "--offline", "--autoplay"});
+                   "--offline", "--autoplay", "--map", "sections"});
   ASSERT_TRUE(cl);
   EXPECT_EQ(cl->stage, 7);
   EXPECT_TRUE(cl->headless);
@@ -31,6 +31,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(cl->windowHeight, 1000);
   EXPECT_TRUE(cl->offline);
   EXPECT_TRUE(cl->autoplay);
+  EXPECT_TRUE(cl->sectionMap);
   EXPECT_FALSE(cl->help);
 }
 
@@ -42,6 +43,7 @@ TEST(CommandLineTest, DefaultsWithoutOptions) {
   EXPECT_FALSE(cl->seed);
   EXPECT_EQ(cl->windowWidth, 450);
   EXPECT_EQ(cl->windowHeight, 800);
+  EXPECT_FALSE(cl->sectionMap) << "the grid map";
 }
 
 TEST(CommandLineTest, RefusesBadOptionsWithAReason) {
@@ -64,6 +66,8 @@ TEST(CommandLineTest, RefusesBadOptionsWithAReason) {
       {{"--window", "450x"}, "--window"},
       {{"--screenshot"}, "--screenshot"},
       {{"--data-dir", ""}, "--data-dir"},
+      {{"--map"}, "--map"},
+      {{"--map", "hex"}, "--map"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -75,7 +79,7 @@ TEST(CommandLineTest, RefusesBadOptionsWithAReason) {
 TEST(CommandLineTest, UsageNamesEveryOption) {
   std::string usage = UsageText();
   for (const char* option : {"--help", "--version", "--stage", "--headless", "--seconds", "--screenshot",
-                             "--seed", "--data-dir", "--content-dir", "--window", "--offline", "--autoplay"})
+                             "--seed", "--data-dir", "--content-dir", "--window", "--offline", "--autoplay", "--map"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

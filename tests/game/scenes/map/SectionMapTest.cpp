@@ -14,6 +14,7 @@
 #include "engine/render/Graphic.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "engine/util/Resources.h"
 #include "game/progress/PlayerData.h"
@@ -136,6 +137,24 @@ TEST_F(SectionMapTest, ScrollingToTheEndRenumbersTheSameSectionsAndDecoratesPast
   map->scrollRect->SetOffset(map->scrollRect->MaxOffset());
   for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
   EXPECT_NE(map->ButtonOfStage(1), nullptr) << "back at the first stage";
+}
+
+TEST_F(SectionMapTest, TheWallpaperFollowsATenthOfTheScrollAndTheBannerLeadsOut) {
+  engine::Application app(test_support::HeadlessPhone());
+  DynamicScrollList_Wobbleton* map = Open(app, 6);
+  ASSERT_NE(map, nullptr);
+  const float before = map->wallPaper[0]->LocalPosition().y;
+  const float offset = map->scrollRect->Offset();
+  map->scrollRect->SetOffset(offset - 500);
+  EXPECT_NEAR(map->wallPaper[0]->LocalPosition().y, before - 50, 0.01f);
+  EXPECT_NEAR(map->wallPaper[1]->LocalPosition().y - map->wallPaper[0]->LocalPosition().y, 1334, 0.01f);
+
+  std::string log;
+  engine::Log::SetCapture(&log);
+  map->OnClickCrossBanner();
+  engine::Log::SetCapture(nullptr);
+  // The desktop opens no store pages; the address is named in the log.
+  EXPECT_NE(log.find("market://details?id=com.zembrafolk.aos.gleamreverie"), std::string::npos) << log;
 }
 
 TEST_F(SectionMapTest, WithEveryStageClearedNoneIsNextAndTheLastSectionShows) {
