@@ -24,6 +24,7 @@
 #include "game/scenes/Toggle.h"
 #include "game/scenes/boot/IntroController.h"
 #include "game/scenes/map/DynamicScrollList.h"
+#include "game/scenes/map/SectionMap.h"
 #include "game/scenes/map/StageButton.h"
 #include "game/scenes/map/StageInfoPop.h"
 #include "game/services/ads/AdsManager.h"
@@ -281,6 +282,10 @@ void AutoPlayer::TapMenus() {
     DynamicScrollList* map = GetWorld().FindObjectOfType<DynamicScrollList>();
     StageButton* next = map ? map->NextStageButton() : nullptr;
     if (map && !next) next = map->ButtonOfStage(map->totalStage);
+    if (auto* sections = map ? nullptr : GetWorld().FindObjectOfType<DynamicScrollList_Wobbleton>()) {
+      next = sections->NextStageButton();
+      if (!next) next = sections->ButtonOfStage(sections->totalStage);
+    }
     if (next) target = &next->GetObject();
   }
   if (target) Tap(*target);

@@ -88,6 +88,7 @@ const char* UsageText() {
          "  --content-dir DIR    where the game's content is\n"
          "  --window WxH         window size in pixels (default 450x800)\n"
          "  --offline            behave as if there were no network\n"
+         "  --map grid|sections  the lobby's stage map: the grid (default) or the sections\n"
          "  --autoplay           let the built-in player play; without --stage it goes from\n"
          "                       the title through the map from stage to stage (headless:\n"
          "                       until --seconds)\n"
@@ -187,6 +188,11 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       std::string why;
       cl.safeArea = ParseSafeAreaSetting(v ? v : "", &why);
       if (!cl.safeArea) return fail(why);
+    } else if (arg == "--map") {
+      const char* style = value();
+      if (!style || (std::string(style) != "grid" && std::string(style) != "sections"))
+        return fail("--map needs grid or sections");
+      cl.sectionMap = std::string(style) == "sections";
     } else if (arg == "--window") {
       if (!ParseWindow(value(), &cl.windowWidth, &cl.windowHeight))
         return fail("--window needs a size like 450x800 (100 to 10000 pixels each way)");

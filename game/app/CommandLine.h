@@ -25,6 +25,8 @@ struct CommandLine {
   int windowHeight = 800;
   bool offline = false;
   bool autoplay = false;
+  // --map sections: the lobby's section stage list instead of the grid.
+  bool sectionMap = false;
   // A simulated phone screen (notch, rounded corners); none: the whole window.
   std::optional<SafeAreaSetting> safeArea;
   bool prefsDump = false;

@@ -27,6 +27,7 @@
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/boot/BootScenes.h"
 #include "game/scenes/boot/LoadManager.h"
+#include "game/scenes/map/SectionMap.h"
 #include "game/services/LanguageManager.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/facebook/FacebookManager.h"
@@ -208,6 +209,7 @@ int RunGame(const CommandLine& cl) {
       cl.seed ? *cl.seed : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine::Random::Seed(seed);
   engine::Device::SetNetworkReachable(!cl.offline);
+  StageMapStyle::Sections = cl.sectionMap;
   engine::DataFolder::Set(ResolveDataDir(cl.dataDir));
   platform::saves::SavedGames::SetFolder(cl.cloudDir);
   if (cl.cloudSave || cl.cloudLoad) return RunCloudCommand(cl, content);

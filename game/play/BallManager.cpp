@@ -8,6 +8,7 @@
 #include "game/play/PlayerManager.h"
 #include "game/play/TouchBoard.h"
 #include "game/play/UseItemStates.h"
+#include "game/scenes/PopupManager.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/Enums.h"
 #include "game/stage/StageManager.h"
@@ -161,7 +162,12 @@ void BallManager::LifeContinue() {
   if (PlayerManager* paddle = PlayerManager::GetInstance()) paddle->Init();
   Init();
   if (TouchBoard* touch = TouchBoard::GetInstance()) touch->SetIsStart(false);
-  if (StageManager* stage = StageManager::GetInstance()) stage->SetCombo(0);
+  StageManager* stage = StageManager::GetInstance();
+  if (!stage) return;
+  stage->SetCombo(0);
+  // No spare ball behind this one: warn the player.
+  if (stage->Life() <= 0)
+    if (PopupManager* popups = PopupManager::GetInstance()) popups->OnMoveWarring();
 }
 
 void BallManager::ballsClear() {

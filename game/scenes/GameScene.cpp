@@ -12,10 +12,13 @@
 #include "game/play/DropItem.h"
 #include "game/play/ItemTemplates.h"
 #include "game/play/PlayTemplates.h"
+#include "game/play/PlayerManager.h"
 #include "game/play/UseItemButton.h"
 #include "game/scenes/GameSceneFlow.h"
 #include "game/scenes/HudWidgets.h"
 #include "game/scenes/NotchHighlight.h"
+#include "game/scenes/NotchTutorialMark.h"
+#include "game/scenes/PauseButton.h"
 #include "game/scenes/SafeAreaController.h"
 #include "game/scenes/ScenePopups.h"
 #include "game/stage/BlockContainer.h"
@@ -106,8 +109,14 @@ void BuildHeader(World& world, Object* canvas, StageManager& stage, BlockManager
   }
   stage.SetScoreStarImages(segments);
 
-  Picture(world, header, "CoinIcon", "art/coin.svg", {236, 62}, {36, 36});
-  stage.SetGoldText(Label(world, header, "Coins", "0", {300, 62}, {90, 36}, 30, true, Color::Hex(0xffd45a)));
+  Picture(world, header, "CoinIcon", "art/coin.svg", {170, 62}, {36, 36});
+  stage.SetGoldText(Label(world, header, "Coins", "0", {230, 62}, {80, 36}, 30, true, Color::Hex(0xffd45a)));
+
+  // Pause in the top corner, where a thumb reaches it; the header already
+  // hangs below the notch.
+  engine::Image* pause = Picture(world, header, "Pause", "art/ui/pause.svg", {318, 58}, {68, 68});
+  pause->SetRaycastTarget(true);
+  pause->GetObject().AddComponent<PauseButton>();
 
   // Mission slots: the icon's parent is the slot, so hiding the slot hides both.
   std::vector<Object*> icons, texts;
@@ -212,7 +221,8 @@ void BuildGameScene(World& world) {
 
   if (Object* strip = CreateControlStrip(world, holder))
     strip->SetLocalPosition(Vec2{0, kControlStripHeight * 0.5f});
-  CreatePaddle(world, holder);
+  if (Object* paddle = CreatePaddle(world, holder))
+    if (auto* manager = paddle->GetComponent<PlayerManager>()) manager->SetDeathParticle(PaddleDeathBurst());
   // The character stands above the top wall, out of the balls' way.
   CreateStageCharacter(world, holder, {-318, kBlockBoardTop + 6}, 0.4f);
   CreateItemAbleManager(world, managers, holder);
@@ -226,8 +236,8 @@ void BuildGameScene(World& world) {
 
   // The popup stack, drawn over the whole game.
   CreateGameScenePopups(world);
-  // Shades the strip above the safe area while a tutorial shows.
-  CreateNotchShade(world, *canvas);
+  // Shades the strip above the safe area while a popup or a tutorial shows.
+  if (NotchHighlight* shade = CreateNotchShade(world, *canvas)) AttachTutorialMark(world, *shade);
   // Last, so that it starts after the stage controller has laid out the board.
   managers->AddComponent<GameSceneFlow>();
   world.EndBatch();

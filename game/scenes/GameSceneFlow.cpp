@@ -22,9 +22,14 @@ bool IsUncovering(const PopupManager* popups) {
 
 void GameSceneFlow::Start() {
   StageManager* stage = StageManager::GetInstance();
-  if (!stage || stage->LoadFailed()) return;
+  if (!stage) return;
   PopupManager* popups = PopupManager::GetInstance();
+  // The uncovering asks for the guide, which then tells of a stage that failed.
   if (IsUncovering(popups)) return;
+  if (stage->LoadFailed()) {
+    stage->ShowImpossibleMission();
+    return;
+  }
   // Started straight into the stage, without the loading picture that
   // otherwise starts the game's music.
   if (SoundManager* sound = SoundManager::GetInstance()) sound->PlayBGM(1);

@@ -67,6 +67,10 @@ class PopupList : public Singleton<PopupList> {
   static const char* SlotName(EPopup slot);
   // The slot of a template name, or LAST when there is none.
   static EPopup SlotOf(const std::string& name);
+  // The scenes in which the game opens a slot (none for the slots no
+  // operation opens): each such scene's registry must hold its template.
+  static constexpr unsigned kInMainScene = 1, kInGameScene = 2;
+  static unsigned OpenedIn(EPopup slot);
 
   void Set(EPopup slot, engine::Template recipe);
   const engine::Template& Get(EPopup slot) const;

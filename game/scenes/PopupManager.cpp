@@ -211,8 +211,11 @@ void PopupManager::OnComboPop(int ComboCount) {
   EPopup slot = ComboCount == 6   ? EPopup::Popup_Combo_Nice
                 : ComboCount == 7 ? EPopup::Popup_Combo_Perfect
                                   : EPopup::Popup_Combo_Fantastic;
-  if (const engine::Template* recipe = FindTemplate(PopupList::SlotName(slot)))
-    GetWorld().Instantiate(*recipe, GetObject().Parent());
+  if (const engine::Template* recipe = FindTemplate(PopupList::SlotName(slot))) {
+    // A new cheer replaces the one still showing, so they never pile up.
+    if (engine::Object* older = lastCheer_.get()) GetWorld().Destroy(older);
+    lastCheer_ = GetWorld().Instantiate(*recipe, GetObject().Parent());
+  }
   SoundManager* sound = SoundManager::GetInstance();
   if (!sound) return;
   if (slot == EPopup::Popup_Combo_Nice) sound->Play(sound->Combo_Nice);

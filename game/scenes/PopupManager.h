@@ -145,6 +145,7 @@ class PopupManager : public Singleton<PopupManager> {
 
   std::map<std::string, engine::Template> popups_;
   std::vector<engine::Ref<CoinCounter>> golds_;
+  engine::Ref<engine::Object> lastCheer_;
   bool _isStageClear = false;
   bool isItemAnimation_ = false;
   std::vector<int> guideMissions_;

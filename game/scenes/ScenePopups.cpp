@@ -6,6 +6,7 @@
 #include "game/economy/reinforce/ReinForceWidgets.h"
 #include "game/economy/settings/SettingsWidgets.h"
 #include "game/economy/starchest/StarChestWidgets.h"
+#include "game/popups/notices/PlayNotices.h"
 #include "game/popups/result/ResultPopups.h"
 #include "game/popups/result/StartOfStagePopups.h"
 #include "game/scenes/PopupList.h"
@@ -13,6 +14,7 @@
 #include "game/scenes/PopupStyle.h"
 #include "game/scenes/map/StageMap.h"
 #include "game/services/ads/NotRewardedAdsPopup.h"
+#include "game/services/ads/RewardExceptionNotice.h"
 
 namespace game {
 
@@ -29,8 +31,12 @@ PopupManager* CreateGameScenePopups(engine::World& world) {
   FillSettingsPopups(*list);
   FillStarChestPopups(*list);
   coin_widgets::FillCoinPopups(*list);
+  FillPlayNotices(*list);
+  // The clear result leads to the star chest too.
+  FillStarChestPopups(*list);
   list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
   FillShopPopups(*list);
+  list->Set(EPopup::Pop_RewardExcption, RewardExceptionTemplate());
   auto* manager = layer->AddComponent<PopupManager>();
   // The back key with nothing open pauses the stage.
   manager->BackKeyPop = list->Get(EPopup::Popup_GamePause);

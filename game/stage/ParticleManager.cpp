@@ -106,6 +106,22 @@ engine::ParticleBurstSettings BlockBurst() {
 
 }  // namespace
 
+engine::Template PaddleDeathBurst() {
+  // The paddle breaks apart: a wide spray of sparks that falls away.
+  engine::ParticleBurstSettings s = BlockBurst();
+  s.count = 40;
+  s.size = 22;
+  s.minSpeed = 200;
+  s.maxSpeed = 620;
+  s.minLifetime = 0.5f;
+  s.maxLifetime = 0.9f;
+  s.gravity = 900;
+  s.direction = 90;
+  s.spread = 200;
+  s.emitRadius = 30;
+  return BurstTemplate("PaddleDeath", s, engine::Color::Hex(0xff9a4a), 1.0f);
+}
+
 void FillStandardParticles(ParticleManager& particles) {
   particles.Particles.clear();
   for (EID kind : {EID::NORMAL, EID::MOVE}) {

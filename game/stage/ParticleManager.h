@@ -53,4 +53,7 @@ void FillStandardParticles(ParticleManager& particles);
 // The colour a block's burst is tinted in; white for colours without a hue.
 engine::Color BurstColorOf(EColor color);
 
+// What is left of the paddle when its last ball is lost.
+engine::Template PaddleDeathBurst();
+
 }  // namespace game

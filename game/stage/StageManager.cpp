@@ -5,8 +5,11 @@
 #include "game/play/PlayerManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
+#include "game/stage/BlockContainer.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/BoosterManager.h"
+#include "game/stage/MissionItemRooting.h"
+#include "game/stage/SpriteManager.h"
 #include "game/stage/StageFile.h"
 #include "game/stage/StageStatus.h"
 
@@ -40,7 +43,8 @@ void StageManager::SetDropItem(bool v) {
 }
 
 void StageManager::SetLife(int v) {
-  lifeCount_ = v;
+  // v counts the lives still flying in too; they land on top of the rest.
+  lifeCount_ = v - lifeAnimation_;
   if (v < 0) {
     PopupManager* popups = PopupManager::GetInstance();
     // Without a continue offer in this scene the stage is over at once.
@@ -59,15 +63,19 @@ void StageManager::Lose() {
 }
 
 void StageManager::SetLifeAnimation(int v) {
+  // A new flight is a life gained at once; a landing moves its life from
+  // the air to the header and leaves the count as it is.
+  const int landed = lifeAnimation_ - v;
   lifeAnimation_ = v;
-  SetLife(lifeCount_ + v);
+  if (landed > 0) lifeCount_ += landed;
+  SetLife(Life());
 }
 
 void StageManager::ShowLives() {
   // Only the lives that have landed in the header show.
   for (size_t i = 0; i < lifeImages.size(); ++i)
     if (engine::Object* icon = lifeImages[i].get())
-      icon->SetActive(static_cast<int>(i) < lifeCount_ - lifeAnimation_);
+      icon->SetActive(static_cast<int>(i) < lifeCount_);
 }
 
 void StageManager::SetScore(int v) {
@@ -96,6 +104,19 @@ void StageManager::UpdateStarGauge() {
   }
   for (size_t i = 0; i < scoreStarImages.size() && i < 3; ++i)
     if (engine::Image* segment = scoreStarImages[i].get()) segment->SetFillAmount(fill[i]);
+}
+
+void StageManager::SetCombo(int v) {
+  const bool rising = v > combo_;
+  combo_ = v;
+  if (!rising || !IsComboCheer(v)) return;
+  if (PopupManager* popups = PopupManager::GetInstance()) popups->OnComboPop(v);
+}
+
+bool StageManager::IsComboCheer(int combo) { return combo == 6 || combo == 7 || (combo >= 8 && combo % 4 == 0); }
+
+void StageManager::ShowImpossibleMission() {
+  if (PopupManager* popups = PopupManager::GetInstance()) popups->OnImpossibleMission();
 }
 
 void StageManager::SetGold(int v) {
@@ -131,6 +152,11 @@ void StageManager::ItemValueChange() {
 }
 
 void StageManager::ShowMissionGuid() {
+  // A stage that could not start has no missions to show: say so instead.
+  if (loadFailed_) {
+    ShowImpossibleMission();
+    return;
+  }
   if (PopupManager* popups = PopupManager::GetInstance()) popups->OnClickMissionGuid(loadData_.MissionData);
 }
 
@@ -144,9 +170,35 @@ void StageManager::Item_Life() {
 
 void StageManager::GetLifeAnimation() {
   if (Life() > 1) return;  // two lives at most
-  // The pickup flight comes with the clear popups; until then the life
-  // lands in the header at once.
-  SetLife(Life() + 1);
+  if (!StartLifeFlight()) {
+    // Nothing to fly (no template, no icon for it): the life lands at once.
+    SetLife(Life() + 1);
+    return;
+  }
+  SetLifeAnimation(lifeAnimation_ + 1);
+}
+
+MissionItemRooting* StageManager::StartLifeFlight() {
+  // The icon it flies to; after a continue (no life left) there is none.
+  const int slot = Life();
+  if (slot < 0 || slot >= static_cast<int>(lifeImages.size())) return nullptr;
+  engine::Object* icon = lifeImages[static_cast<size_t>(slot)].get();
+  BlockContainer* container = BlockContainer::GetInstance();
+  const engine::Template* recipe = container ? container->GetMissionRootObject() : nullptr;
+  if (!icon || !recipe || !icon->Parent()) return nullptr;
+  // Under the header, drawn before its icons' later siblings.
+  engine::Object* flying = GetWorld().Instantiate(*recipe, icon->Parent());
+  auto* flight = flying ? flying->GetComponent<MissionItemRooting>() : nullptr;
+  if (!flight) {
+    if (flying) GetWorld().Destroy(flying);
+    return nullptr;
+  }
+  engine::Vec2 from = icon->WorldPosition().xy();
+  if (PlayerManager* paddle = PlayerManager::GetInstance()) from = paddle->GetObject().WorldPosition().xy();
+  SpriteManager* sprites = SpriteManager::GetInstance();
+  flight->StartAnim(sprites ? sprites->GetLife() : std::string("art/life.svg"), from, icon->WorldPosition().xy(),
+                    MissionItemRooting::kLife, 0, kLifeFlightTime);
+  return flight;
 }
 
 void StageManager::BoosterLifeCheck() {

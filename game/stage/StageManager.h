@@ -12,6 +12,8 @@
 
 namespace game {
 
+class MissionItemRooting;
+
 // Runs one stage: starts it (boosters, lives, the stage file and the board),
 // keeps the header's numbers (lives, score and star gauge, coins, item
 // counts) and the combo, gates all motion, times the guaranteed drops and
@@ -41,7 +43,11 @@ class StageManager : public Singleton<StageManager> {
   float ItemableSpeed() const { return isItemable_ ? 0.1f : 1.0f; }
 
   int Combo() const { return combo_; }
-  void SetCombo(int v) { combo_ = v; }
+  // A rising combo cheers at the values IsComboCheer names.
+  void SetCombo(int v);
+  // 6, 7 and 8 cheer, then every fourth hit (12, 16, ...): a cheer on every
+  // hit of a long run would drown the play.
+  static bool IsComboCheer(int combo);
   // True once the drop timer has run out; that read restarts it at 5 s.
   bool dropItem();
   // True restarts the drop timer at 5 s; false does nothing.
@@ -89,10 +95,14 @@ class StageManager : public Singleton<StageManager> {
 
   void ItemValueChange();
   void ShowMissionGuid();
+  // The notice of a stage that cannot be played, with the way back to the map.
+  void ShowImpossibleMission();
   void ShowItemBuy(int num);
   void Item_Life();
-  // Adds a life when there are fewer than two.
+  // Adds a life when there are fewer than two: it flies from the paddle to
+  // its header icon, which lights when it lands.
   void GetLifeAnimation();
+  static constexpr float kLifeFlightTime = 0.8f;
   void BoosterLifeCheck();
 
   // The start of the stage: runs before the first frame.
@@ -111,6 +121,7 @@ class StageManager : public Singleton<StageManager> {
 
  private:
   engine::Sequence DropTimer();
+  MissionItemRooting* StartLifeFlight();
   void ShowLives();
   void UpdateStarGauge();
 

@@ -13,6 +13,7 @@
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SoundManager.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/stage/GetStarManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 #include "game/services/firebase/FirebaseManager.h"
@@ -107,6 +108,7 @@ void MissionClearPopup::OnPopupSetting() {
   }
   // Beneath whatever is opened from it later.
   GetObject().SetAsFirstSibling();
+  ++GetStarManager::ClearCount;
   getButton_ = false;
   lockLeft_ = 0;
   const int stage = StageStatus::StageNumber;

@@ -12,6 +12,7 @@
 #include "game/scenes/SoundManager.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/RewardAdsButton.h"
+#include "game/stage/GetStarManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 #include "game/services/firebase/FirebaseManager.h"
@@ -51,6 +52,7 @@ void BuyToRemainMovePopup::Update() {
   if (!stage || !stage->IsAdsLife()) return;
   waitingForVideo_ = false;
   isBuyMove = true;
+  continueType_ = 1;
   OffPopupSetting();
 }
 
@@ -65,6 +67,7 @@ void BuyToRemainMovePopup::OnClickGoldContinueStage() {
     return;
   }
   isBuyMove = true;
+  continueType_ = 0;
   if (stage) stage->SetIsGoldLife(true);
   data->SetGold(data->Gold() - kContinuePrice);
   if (PopupManager* manager = Manager()) manager->GoldRefresh();
@@ -104,6 +107,7 @@ void BuyToRemainMovePopup::OnAnimationEvent(const std::string& name) {
 void BuyToRemainMovePopup::ContinueCheck() {
   if (isBuyMove) {
     if (BallManager* balls = BallManager::GetInstance()) balls->LifeContinue();
+    if (PopupManager* manager = Manager()) manager->OnClickMovePlus(continueType_);
     return;
   }
   if (StageManager* stage = StageManager::GetInstance())
@@ -113,6 +117,7 @@ void BuyToRemainMovePopup::ContinueCheck() {
 }
 
 void MissionFailPopup::OnPopupSetting() {
+  GetStarManager::ClearCount = 0;
   getButton_ = false;
   lockLeft_ = 0;
   if (StageManager* stage = StageManager::GetInstance()) {

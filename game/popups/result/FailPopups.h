@@ -48,6 +48,8 @@ class BuyToRemainMovePopup : public PopupSetting, public engine::AnimationEventR
  private:
   bool waitingForVideo_ = false;
   bool closing_ = false;
+  // How the ball was won back, for the notice: 0 coins, 1 a video.
+  int continueType_ = 0;
 };
 
 // Shown when a stage is lost: the score and the coins gathered, and the

@@ -138,8 +138,7 @@ void UseItemPopup::ItemSetting(int WhatItem) {
 }
 
 void UseItemPopup::OnClickAdMob() {
-  engine::Log::Once(engine::LogLevel::Info, "ads.useitem",
-                    "no advertising service: the item video is skipped");
+  if (RewardAdsButton* button = rewardAdsButton.get()) button->ShowAds();
 }
 
 }  // namespace game

@@ -63,13 +63,14 @@ class UseItemPopup : public PopupSetting {
   std::vector<engine::Ref<engine::Object>> _itemShadow;
   engine::Ref<engine::LocalizedText> _itemName;
   engine::Ref<engine::LocalizedText> _itemInfomation;
+  // Coins for a video, as in the purchase popup.
+  engine::Ref<RewardAdsButton> rewardAdsButton;
 
   int ItemValues() const { return _itemValues; }
   // The name and info terms of a notice number, or empty ones.
   static std::pair<std::string, std::string> TermsOf(int WhatItem);
   void ItemSetting(int WhatItem);
-  // The video of this popup's own rewarded-ad button; there is no
-  // advertising service in this build.
+  // The video of this popup's own rewarded-ad button.
   void OnClickAdMob();
   void OnPopupSetting() override;
   void OffPopupSetting() override { DestroySelf(); }

@@ -8,6 +8,7 @@
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/Toggle.h"
 #include "game/services/ads/AdsManager.h"
+#include "game/stage/GetStarManager.h"
 #include "game/stage/StageManager.h"
 
 namespace game {
@@ -86,6 +87,7 @@ void GamePausePopup::ChangeToggle(Toggle* toggle) {
 }
 
 void GamePausePopup::OnClickGoMain() {
+  GetStarManager::ClearCount = 0;
   if (AdsManager* ads = AdsManager::GetInstance()) {
     ads->HideBanner();
     ads->ShowInterstitialAds(ads->_adMobStageInterstitial);
@@ -94,6 +96,7 @@ void GamePausePopup::OnClickGoMain() {
 }
 
 void GamePausePopup::OnClickRePlay() {
+  GetStarManager::ClearCount = 0;
   // Every second replay brings the play-again interstitial.
   if (AdsManager* ads = AdsManager::GetInstance()) ads->ShowContinueStage();
   if (!StageManager::GetInstance()) return;

@@ -332,6 +332,18 @@ engine::Template GamePauseTemplate() {
 
 namespace {
 
+// Coins for a video, on the item popups' panels at height y.
+RewardAdsButton* AddCoinVideoButton(engine::Object& panel, float y) {
+  engine::Button* video =
+      style::AddButton(panel, "AdsCoins", "Ads_FreeCoins", {30, y}, style::ButtonStyle::Blue, {320, 90});
+  engine::Image* videoCoin = style::AddImage(panel, "AdsCoinsIcon", kCoin, {-160, y + 2}, {56, 56});
+  auto* reward = video->GetObject().AddComponent<RewardAdsButton>();
+  reward->RewardType = ERewardType::SHOP;
+  reward->RewardCoin = BuyItemPopup::kAdsRewardCoin;
+  reward->RewardImageObj.emplace_back(&videoCoin->GetObject());
+  return reward;
+}
+
 const char* const kBuyItemPictures[BuyItemPopup::kItemCount] = {
     "art/items/item_bigball.svg",  "art/items/item_fireball.svg", "art/items/item_lightningball.svg",
     "art/items/item_missile.svg",  "art/drops/drop_life.svg",     "art/drops/drop_longbar.svg",
@@ -375,14 +387,7 @@ engine::Template BuyItemTemplate() {
             popup->Gold = coin_widgets::AddCoinCounter(*panel, "Coins", {0, -290}, 230);
             Bind(shop_widgets::AddShopButton(*panel, {215, -290}), popup, &BuyItemPopup::OnClickShopButton);
             // Coins for a video, switched on by the popup's set-up.
-            engine::Button* video = style::AddButton(*panel, "AdsCoins", "Ads_FreeCoins", {30, -375},
-                                                     style::ButtonStyle::Blue, {320, 90});
-            engine::Image* videoCoin = style::AddImage(*panel, "AdsCoinsIcon", kCoin, {-160, -373}, {56, 56});
-            auto* reward = video->GetObject().AddComponent<RewardAdsButton>();
-            reward->RewardType = ERewardType::SHOP;
-            reward->RewardCoin = BuyItemPopup::kAdsRewardCoin;
-            reward->RewardImageObj.emplace_back(&videoCoin->GetObject());
-            popup->rewardAdsButton = reward;
+            popup->rewardAdsButton = AddCoinVideoButton(*panel, -375);
             engine::Button* close =
                 style::AddButton(*panel, "Close", "", {250, 400}, style::ButtonStyle::Blue, {80, 80});
             close->GetObject().Find("Text")->GetComponent<engine::Text>()->SetText("X");
@@ -405,7 +410,9 @@ engine::Template UseItemTemplate() {
             popup->_itemInfomation =
                 style::AddLabel(*panel, "Info", "", {0, -60}, {520, 100}, style::kSmallSize)
                     ->GetComponent<engine::LocalizedText>();
-            Bind(style::AddButton(*panel, "Close", "Button_Close", {0, -200}), popup,
+            // Its press is the rewarded-ad button's own (OnClickAdMob).
+            popup->rewardAdsButton = AddCoinVideoButton(*panel, -150);
+            Bind(style::AddButton(*panel, "Close", "Button_Close", {0, -250}), popup,
                  &UseItemPopup::OffPopupSetting);
             style::AddGrowIn(*panel);
           }};

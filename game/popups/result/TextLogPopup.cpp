@@ -4,6 +4,7 @@
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/boot/LoadingPopup.h"
 #include "game/scenes/map/DynamicScrollList.h"
+#include "game/scenes/map/SectionMap.h"
 #include "game/services/LanguageManager.h"
 
 namespace game {
@@ -46,6 +47,7 @@ void TextLogPopup::SetString(int num) {
   if (PopupManager* manager = Manager()) manager->GoldFix();
   if (LanguageManager* languages = LanguageManager::GetInstance()) languages->Init();
   if (DynamicScrollList* map = GetWorld().FindObjectOfType<DynamicScrollList>()) map->ResettingButton();
+  if (auto* sections = GetWorld().FindObjectOfType<DynamicScrollList_Wobbleton>()) sections->ResettingButton();
 }
 
 }  // namespace game

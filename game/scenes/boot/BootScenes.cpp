@@ -27,15 +27,19 @@
 #include "game/scenes/boot/IntroController.h"
 #include "game/scenes/boot/LoadManager.h"
 #include "game/scenes/boot/LoadingPopup.h"
+#include "game/scenes/map/SectionMap.h"
 #include "game/scenes/map/StageMap.h"
 #include "game/economy/reinforce/ReinForceWidgets.h"
 #include "game/economy/roulette/RouletteWidgets.h"
 #include "game/economy/settings/SettingsWidgets.h"
 #include "game/economy/starchest/StarChestWidgets.h"
+#include "game/economy/weekly/DailyBonusNotice.h"
 #include "game/economy/weekly/WeeklyBonusWidgets.h"
 #include "game/services/LanguagePopup.h"
 #include "game/services/ads/NotRewardedAdsPopup.h"
 #include "game/services/gpgs/GpgsManager.h"
+#include "game/services/ads/RewardExceptionNotice.h"
+#include "game/stage/CISpine.h"
 #include "game/stage/DataContainer.h"
 #include "game/stage/StageStatus.h"
 
@@ -158,6 +162,8 @@ PopupManager* PopupLayer(engine::World& world) {
   coin_widgets::FillCoinPopups(*list);
   list->Set(EPopup::Popup_NotRewardedAds, NotRewardedAdsTemplate());
   FillShopPopups(*list);
+  list->Set(EPopup::Pop_RewardExcption, RewardExceptionTemplate());
+  list->Set(EPopup::Popup_DailyBonus, DailyBonusNoticeTemplate());
   return layer->AddComponent<PopupManager>();
 }
 
@@ -232,7 +238,9 @@ void BuildLoadScene(engine::World& world) {
 
   Object* canvas = ScreenCanvas(world, "Canvas", 0);
   Background(*canvas, "", engine::Color::Hex(0x0b0d1a));
-  style::AddImage(*canvas, "MakerLogo", "art/ui/boot/maker_logo.svg", {0, 140}, {240, 240});
+  // The maker's logo plays its animation and jingle while the boot runs.
+  Object* logo = world.Instantiate(MakeCILogoTemplate(), canvas);
+  logo->SetLocalPosition(Vec2{0, 170});
   engine::Text* maker = style::AddLabel(*canvas, "Maker", "", {0, -30}, {600, 80}, style::kTitleSize);
   maker->GetComponent<engine::LocalizedText>()->SetPlainText("NOVAWORKS");
 
@@ -252,6 +260,7 @@ void BuildLoadScene(engine::World& world) {
   gauge->_mImage = fillImage;
   auto* loader = canvas->AddComponent<LoadManager>();
   loader->LoadingGauge = gauge;
+  loader->ciSpine = logo->GetComponent<CISpine>();
   world.EndBatch();
   canvas->ApplyLayout();
 }
@@ -263,7 +272,10 @@ void BuildMainScene(engine::World& world) {
   PopupManager* popups = PopupLayer(world);
 
   // The lobby: the stage map.
-  BuildStageMap(*canvas);
+  if (StageMapStyle::Sections)
+    BuildSectionMap(*canvas);
+  else
+    BuildStageMap(*canvas);
   // Above it, the coins and the two daily link gifts.
   coin_widgets::CoinStrip strip = coin_widgets::BuildCoinStrip(*canvas, popups);
   // The star chest sits between the coins and the gift buttons.
@@ -275,6 +287,8 @@ void BuildMainScene(engine::World& world) {
   settings_widgets::BuildSetupButton(*canvas, {-left, bottom});
   // The back key with nothing open asks whether to quit.
   if (auto* list = popups->GetObject().GetComponent<PopupList>()) popups->BackKeyPop = list->Get(EPopup::Pop_GameExit);
+  // Above the wheel: the daily bonus calendar.
+  BuildDailyBonusButton(*canvas, {left, bottom + 160});
 
   // The title overlay over it.
   Object* overlay = world.CreateObject("TitleOverlay", canvas);

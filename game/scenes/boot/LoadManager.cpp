@@ -9,6 +9,7 @@
 #include "engine/util/Log.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/SceneRecords.h"
+#include "game/stage/CISpine.h"
 #include "game/stage/DataContainer.h"
 
 namespace game {
@@ -56,6 +57,10 @@ engine::Sequence LoadManager::Gauge(int target) {
 }
 
 engine::Sequence LoadManager::Boot() {
+  if (CISpine* logo = ciSpine.get()) {
+    logo->SetLoadManager(this);
+    logo->Init();
+  }
   co_await engine::WaitSeconds(0.05f);
 
   engine::Device::SetSleepTimeout(-1);  // never sleep

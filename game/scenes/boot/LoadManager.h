@@ -16,6 +16,8 @@ struct SceneLoad;
 
 namespace game {
 
+class CISpine;
+
 inline constexpr const char* kStartSceneName = "StartScene";
 inline constexpr const char* kLoadSceneName = "LoadScene";
 inline constexpr const char* kMainSceneName = "MainScene";
@@ -81,6 +83,8 @@ class LoadManager : public engine::Component {
   static constexpr float kCatalogueTimeLimit = 10.0f;
 
   engine::Ref<LoadingBarController> LoadingGauge;
+  // The maker's logo, started as the boot begins.
+  engine::Ref<CISpine> ciSpine;
   float SceneTransTime = 1.0f;
   BootServices services = BootServices::Installed();
 

@@ -17,7 +17,7 @@ std::optional<CommandLine> Parse(std::vector<const char*> args, std::string* err
 TEST(CommandLineTest, ReadsEveryOption) {
   auto cl = Parse({"--stage", "7", "--headless", "--seconds", "41.5", "--screenshot", "out.png", "--seed",
                    "42", "--data-dir", "/tmp/d", "--cloud-dir", "/tmp/cloud", "--content-dir", "/tmp/c", "--window", "600x1000",
-                   "--offline", "--autoplay", "--player", "Nova 7", "--cloud-save"});
+                   "--offline", "--autoplay", "--player", "Nova 7", "--cloud-save", "--map", "sections"});
   ASSERT_TRUE(cl);
   EXPECT_EQ(cl->player, "Nova 7");
   EXPECT_TRUE(cl->cloudSave);
@@ -35,6 +35,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(cl->windowHeight, 1000);
   EXPECT_TRUE(cl->offline);
   EXPECT_TRUE(cl->autoplay);
+  EXPECT_TRUE(cl->sectionMap);
   EXPECT_FALSE(cl->help);
 }
 
@@ -46,6 +47,7 @@ TEST(CommandLineTest, DefaultsWithoutOptions) {
   EXPECT_FALSE(cl->seed);
   EXPECT_EQ(cl->windowWidth, 450);
   EXPECT_EQ(cl->windowHeight, 800);
+  EXPECT_FALSE(cl->sectionMap) << "the grid map";
 }
 
 TEST(CommandLineTest, RefusesBadOptionsWithAReason) {
@@ -73,6 +75,8 @@ TEST(CommandLineTest, RefusesBadOptionsWithAReason) {
       {{"--player", "../x"}, "--player"},
       {{"--player", "seventeen letters"}, "--player"},
       {{"--cloud-save", "--cloud-load"}, "one at a time"},
+      {{"--map"}, "--map"},
+      {{"--map", "hex"}, "--map"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -84,7 +88,7 @@ TEST(CommandLineTest, RefusesBadOptionsWithAReason) {
 TEST(CommandLineTest, UsageNamesEveryOption) {
   std::string usage = UsageText();
   for (const char* option : {"--help", "--version", "--stage", "--headless", "--seconds", "--screenshot",
-                             "--seed", "--data-dir", "--cloud-dir", "--content-dir", "--window", "--offline", "--autoplay", "--player", "--cloud-save", "--cloud-load"})
+                             "--seed", "--data-dir", "--cloud-dir", "--content-dir", "--window", "--offline", "--autoplay", "--player", "--cloud-save", "--cloud-load", "--map"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

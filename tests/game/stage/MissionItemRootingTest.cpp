@@ -76,8 +76,8 @@ TEST_F(FlightTest, TheNormalFlightTakesAtLeastOneSecondAndSwoopsToItsTarget) {
 
 TEST_F(FlightTest, ALifeLightsItsIconWhenItLands) {
   stage->SetLife(1);
-  stage->SetLifeAnimation(1);
-  ASSERT_EQ(stage->Life(), 3);
+  stage->SetLifeAnimation(1);  // a second life on its way counts at once
+  ASSERT_EQ(stage->Life(), 2);
   MissionItemRooting* flight = Launch({0, 0}, {1, 1}, MissionItemRooting::kLife, 0, 0.8f);
   Frames(30);
   EXPECT_EQ(stage->LifeAnimation(), 1);

@@ -1,0 +1,456 @@
+#include "game/scenes/map/SectionMap.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/device/Device.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/Graphic.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+#include "game/progress/PlayerData.h"
+#include "game/scenes/PopupStyle.h"
+#include "game/scenes/map/StageButton.h"
+#include "game/scenes/map/StageMap.h"
+#include "game/stage/SpriteManager.h"
+#include "game/stage/StageStatus.h"
+
+namespace game {
+namespace {
+
+namespace style = popup_style;
+using engine::Color;
+using engine::Object;
+using engine::Vec2;
+
+constexpr Vec2 kButtonSize{150, 150};
+constexpr Vec2 kDecoSize{110, 110};
+constexpr float kSectionHeight = 300;
+// Locked, next and cleared faces keep the grid map's tints.
+const Color kFaceTint[3] = {Color::Hex(0x8a8d9e), Color::Hex(0x7dff8a), Color::White()};
+
+Object* Child(Object& parent, const std::string& name, Vec2 position, Vec2 size) {
+  Object* o = parent.GetWorld().CreateObject(name, &parent);
+  o->SetSize(size);
+  o->SetLocalPosition(position);
+  return o;
+}
+
+engine::Template DecorationTemplate() {
+  return {"Decoration", [](Object& root) {
+            root.SetSize(kDecoSize);
+            auto* image = root.AddComponent<engine::Image>();
+            image->SetPreserveAspect(true);
+            image->SetRaycastTarget(false);
+          }};
+}
+
+}  // namespace
+
+// ---- one section ----
+
+int ScrollMoveParent::GetButtonCount() const {
+  return static_cast<int>(std::count(myButtons.begin(), myButtons.end(), ButtonKined::Button));
+}
+
+float ScrollMoveParent::SlotX(int slot) const {
+  const float n = static_cast<float>(std::max<size_t>(myButtons.size(), 1));
+  const float width = deskSize.x - 2 * mPadding.x;
+  return -deskSize.x / 2 + mPadding.x + (static_cast<float>(slot) + 0.5f) * width / n;
+}
+
+void ScrollMoveParent::CreateButtons() {
+  if (!buttonList.empty() || !DecoButton.empty()) return;
+  DynamicScrollList_Wobbleton* list = scrollList.get();
+  for (size_t i = 0; i < myButtons.size(); ++i) {
+    const float x = SlotX(static_cast<int>(i));
+    if (myButtons[i] == ButtonKined::Button) {
+      Object* o = GetWorld().Instantiate(stageButton, &GetObject());
+      o->SetLocalPosition(Vec2{x, mPadding.y});
+      auto* button = o->GetComponent<StageButton>();
+      if (!button) button = o->AddComponent<StageButton>();
+      if (list) button->scrollView = list->scrollRect;
+      buttonList.emplace_back(button);
+      continue;
+    }
+    Object* deco = GetWorld().Instantiate(decoObject, &GetObject());
+    deco->SetLocalPosition(Vec2{x, DecoPadding.y});
+    const int kind = static_cast<int>(myButtons[i]);
+    if (auto* image = deco->GetComponent<engine::Image>())
+      image->SetPicture(list ? list->GetDecoImage(kind - 1) : std::string());
+    DecoButton.emplace_back(deco);
+    ++decoOwn_;
+  }
+}
+
+void ScrollMoveParent::ChangeButtons(int FirstStage) {
+  firstStage_ = FirstStage;
+  DynamicScrollList_Wobbleton* list = scrollList.get();
+  const int total = list ? list->totalStage : StageStatus::TotalStage;
+  const int myLevel = list ? list->MyLevel : 1;
+  const bool decorated = FirstStage >= 0 && FirstStage <= total;
+  for (size_t i = 0; i < DecoButton.size(); ++i)
+    if (Object* deco = DecoButton[i].get()) deco->SetActive(decorated && static_cast<int>(i) < decoOwn_);
+
+  PlayerData* data = PlayerData::GetInstance();
+  const int present = data ? data->PresentLevel() : 0;
+  for (size_t j = 0; j < buttonList.size(); ++j) {
+    StageButton* button = buttonList[j].get();
+    if (!button) continue;
+    Object& o = button->GetObject();
+    const int number = FirstStage + static_cast<int>(j);
+    button->Set_getStageNum(number);
+    if (engine::Object* box = button->RewardBox()) {
+      if (list) list->returnRewardBox(box);
+      button->stageRewardBox = {};
+    }
+    if (number < 1 || number > total) {
+      // Past the last stage the slot shows a decoration instead.
+      o.SetActive(false);
+      if (number > total) CreateEmptyButton(o.LocalPosition().xy());
+      continue;
+    }
+    o.SetActive(true);
+    const int set = number < myLevel ? 0 : (number == myLevel ? 1 : 2);
+    const int face = set == 0 ? 2 : (set == 1 ? 1 : 0);
+    button->SetButtonSprite(list ? list->GetStageSprites(face) : std::string(), kFaceTint[face]);
+    if (auto* b = o.GetComponent<engine::Button>()) b->SetInteractable(set != 2 || (list && list->StageOpen));
+    button->SetStars(set == 0 ? std::clamp(data ? data->GetLevelStartCount(number) : 0, 1, 3) : 0);
+    // A locked stage reads in the colours of a cleared one on this map.
+    button->ApplyTextColors(set == 1 ? 1 : 0);
+    if (Object* tint = list ? list->GetTintObj() : nullptr) {
+      if (set == 1) {
+        tint->SetParent(&o);
+        tint->SetAsFirstSibling();
+        tint->SetLocalPosition(Vec2{0, 0});
+        tint->SetActive(true);
+        button->obj_Tint = engine::Ref<Object>(tint);
+      } else if (tint->Parent() == &o) {
+        tint->SetParent(&list->GetObject());
+        tint->SetActive(false);
+        button->obj_Tint = {};
+      }
+    }
+    if (list && number % DynamicScrollList_Wobbleton::kRewardEvery == 0 && present < number)
+      if (Object* box = list->GetRewardBox()) {
+        button->SetRewardBox(box, kButtonSize);
+        box->SetLocalPosition(Vec2{kButtonSize.x / 2 - 30, 30 - kButtonSize.y / 2});
+        box->SetActive(true);
+      }
+  }
+}
+
+void ScrollMoveParent::PositionChange(int Value) {
+  DynamicScrollList_Wobbleton* list = scrollList.get();
+  const int step = list ? list->SaveToTotalButtonCount : 0;
+  const int first = buttonList.empty() || !buttonList[0] ? firstStage_ : buttonList[0]->_getStageNum();
+  if (Value == 1) ChangeButtons(first + step);
+  if (Value == 0) ChangeButtons(first - step);
+}
+
+Object* ScrollMoveParent::CreateEmptyButton(Vec2 MyPos) {
+  for (auto& ref : DecoButton) {
+    Object* deco = ref.get();
+    if (deco && std::fabs(deco->LocalPosition().x - MyPos.x) <= 1.0f) {
+      deco->SetActive(true);
+      return deco;
+    }
+  }
+  Object* deco = GetWorld().Instantiate(decoObject, &GetObject());
+  deco->SetLocalPosition(Vec2{MyPos.x, DecoPadding.y});
+  if (auto* image = deco->GetComponent<engine::Image>())
+    if (DynamicScrollList_Wobbleton* list = scrollList.get())
+      image->SetPicture(list->GetDecoImage(engine::Random::Range(0, 2)));
+  DecoButton.emplace_back(deco);
+  return deco;
+}
+
+// ---- the list ----
+
+std::string DynamicScrollList_Wobbleton::GetStageSprites(int num) const {
+  const size_t faces = StageImage.size();
+  if (num == 1) return faces > 1 ? StageImage[1] : std::string();
+  if (num == 2) return faces > 2 ? StageImage[2] : std::string();
+  if (num == 3) return faces > 3 ? StageImage[3] : std::string();
+  return faces > 0 ? StageImage[0] : std::string();
+}
+
+std::string DynamicScrollList_Wobbleton::GetDecoImage(int num) const {
+  const size_t i = num >= 1 && num <= 3 ? static_cast<size_t>(num) : 0;
+  return i < DecoImage.size() ? DecoImage[i] : std::string();
+}
+
+Object* DynamicScrollList_Wobbleton::GetRewardBox() const {
+  for (const auto& ref : rewardBoxs)
+    if (Object* box = ref.get(); box && !box->ActiveSelf()) return box;
+  return nullptr;
+}
+
+void DynamicScrollList_Wobbleton::returnRewardBox(Object* obj) {
+  if (!obj) return;
+  obj->SetParent(&GetObject());
+  obj->SetActive(false);
+}
+
+std::vector<int> DynamicScrollList_Wobbleton::Counts() const {
+  std::vector<int> counts;
+  for (const auto& section : MoveParents) counts.push_back(section ? section->GetButtonCount() : 0);
+  return counts;
+}
+
+int DynamicScrollList_Wobbleton::FirstStageOfSlot(const std::vector<int>& counts, int slot) {
+  int perCycle = 0;
+  for (int c : counts) perCycle += c;
+  if (counts.empty() || slot < 0) return 1;
+  const int n = static_cast<int>(counts.size());
+  int first = 1 + (slot / n) * perCycle;
+  for (int i = 0; i < slot % n; ++i) first += counts[static_cast<size_t>(i)];
+  return first;
+}
+
+int DynamicScrollList_Wobbleton::SectionsFor(const std::vector<int>& counts, int total) {
+  int perCycle = 0;
+  for (int c : counts) perCycle += c;
+  if (perCycle <= 0 || total <= 0) return 0;
+  int slots = 0;
+  while (FirstStageOfSlot(counts, slots) <= total) ++slots;
+  return slots;
+}
+
+float DynamicScrollList_Wobbleton::SlotOffset(int slot) const {
+  engine::ScrollView* view = scrollRect.get();
+  const float height = _myViewPort ? _myViewPort->Size().y : 0;
+  const float viewHeight = GetObject().Size().y;
+  // The slot's section a little above the view's bottom; the banner shows
+  // under the first one.
+  const float bottom = std::max(0.0f, MoveParentSize * (static_cast<float>(slot) + 1) - MoveParentSize * 0.6f);
+  float offset = height - viewHeight - bottom;
+  if (view) offset = std::clamp(offset, 0.0f, view->MaxOffset());
+  return offset;
+}
+
+int DynamicScrollList_Wobbleton::WindowLow() const {
+  engine::ScrollView* view = scrollRect.get();
+  const float height = _myViewPort ? _myViewPort->Size().y : 0;
+  const float seen = height - GetObject().Size().y - (view ? view->Offset() : 0);  // above the content's bottom
+  const int n = static_cast<int>(MoveParents.size());
+  const int bottomSlot = static_cast<int>(std::floor(seen / MoveParentSize)) - 1;
+  return std::clamp(bottomSlot, 0, std::max(0, sections_ - n));
+}
+
+void DynamicScrollList_Wobbleton::PlaceSection(ScrollMoveParent& section, int slot) {
+  const float height = _myViewPort ? _myViewPort->Size().y : 0;
+  Object& o = section.GetObject();
+  o.SetLocalPosition(Vec2{0, -height + MoveParentSize * (static_cast<float>(slot) + 1.5f)});
+  section.CreateButtons();
+  section.ChangeButtons(FirstStageOfSlot(Counts(), slot));
+  o.SetActive(slot < sections_);
+}
+
+void DynamicScrollList_Wobbleton::Start() {
+  if (built_) return;
+  if (!MoveParents.empty() && MoveParents[0]) MoveParentSize = MoveParents[0]->deskSize.y;
+  ResettingButton();
+}
+
+void DynamicScrollList_Wobbleton::ResettingButton() {
+  PlayerData* data = PlayerData::GetInstance();
+  MyLevel = (data ? data->PresentLevel() : 0) + 1;
+  totalStage = StageStatus::TotalStage;
+  SaveToTotalButtonCount = 0;
+  for (int c : Counts()) SaveToTotalButtonCount += c;
+  PopulateList();
+}
+
+void DynamicScrollList_Wobbleton::PopulateList() {
+  built_ = true;
+  Object* content = _myViewPort.get();
+  if (!content || MoveParents.empty()) return;
+  const std::vector<int> counts = Counts();
+  sections_ = SectionsFor(counts, totalStage);
+  if (MyLevel > totalStage)
+    if (Object* tint = _stageButton_Tint.get()) tint->SetActive(false);
+  const float width = GetObject().Size().x;
+  const float height = MoveParentSize * static_cast<float>(sections_ + 2);
+  content->SetSize({width, height});
+  if (Object* banner = bannerParent.get()) banner->SetLocalPosition(Vec2{0, -height + MoveParentSize * 0.5f});
+  if (Object* end = tobeContinueParent.get())
+    end->SetLocalPosition(Vec2{0, -height + MoveParentSize * (static_cast<float>(sections_) + 1.5f)});
+
+  // The section of the next stage (the last one once all are cleared).
+  const int shown = std::clamp(MyLevel, 1, std::max(totalStage, 1));
+  int slot = 0;
+  while (slot + 1 < sections_ && FirstStageOfSlot(counts, slot + 1) <= shown) ++slot;
+  _BannerLevel = slot;
+  _HighLevel = sections_ + 2;
+  // Placing the view is no scroll: the wallpaper and the window stay.
+  building_ = true;
+  if (engine::ScrollView* view = scrollRect.get()) view->SetOffset(SlotOffset(slot));
+  building_ = false;
+  _LowLevel = WindowLow();
+  const int n = static_cast<int>(MoveParents.size());
+  for (int k = 0; k < n; ++k)
+    if (ScrollMoveParent* section = MoveParents[static_cast<size_t>(k)].get())
+      PlaceSection(*section, _LowLevel + ((k - _LowLevel) % n + n) % n);
+  MyPos = _LowLevel;
+  lastContentY_ = scrollRect ? scrollRect->Offset() : 0;
+}
+
+void DynamicScrollList_Wobbleton::CheckRecycle() {
+  if (!built_ || building_ || MoveParents.empty()) return;
+  const int n = static_cast<int>(MoveParents.size());
+  const int r = WindowLow();
+  const float height = _myViewPort ? _myViewPort->Size().y : 0;
+  auto move = [&](int from, int to, int value) {
+    ScrollMoveParent* section = MoveParents[static_cast<size_t>(((from % n) + n) % n)].get();
+    if (!section) return;
+    Object& o = section->GetObject();
+    o.SetLocalPosition(Vec2{0, -height + MoveParentSize * (static_cast<float>(to) + 1.5f)});
+    o.SetActive(to < sections_);
+    section->PositionChange(value);
+  };
+  // Whole sections go from one end of the window to the other.
+  while (r > _LowLevel) {
+    move(_LowLevel, _LowLevel + n, 1);
+    ++_LowLevel;
+  }
+  while (r < _LowLevel && _LowLevel > 0) {
+    --_LowLevel;
+    move(_LowLevel + n, _LowLevel, 0);
+  }
+  MyPos = _LowLevel;
+  Wallpaper();
+}
+
+void DynamicScrollList_Wobbleton::Wallpaper() {
+  const float now = scrollRect ? scrollRect->Offset() : 0;
+  const float change = now - lastContentY_;
+  lastContentY_ = now;
+  if (wallPaperSize <= 0) return;
+  for (auto& ref : wallPaper) {
+    Object* paper = ref.get();
+    if (!paper) continue;
+    // A tenth of the map's movement, wrapping over the two pictures.
+    float y = paper->LocalPosition().y + 0.1f * std::fmod(change, wallPaperSize);
+    if (y < -wallPaperSize) y += 2 * wallPaperSize;
+    if (y > wallPaperSize) y -= 2 * wallPaperSize;
+    paper->SetLocalPosition(Vec2{paper->LocalPosition().x, y});
+  }
+}
+
+void DynamicScrollList_Wobbleton::OnClickCrossBanner() {
+  if (!engine::Device::OpenURL(kCrossBannerAddress))
+    engine::LogWarning("could not open the link ", kCrossBannerAddress);
+}
+
+StageButton* DynamicScrollList_Wobbleton::ButtonOfStage(int stage) const {
+  for (const auto& section : MoveParents) {
+    if (!section || !section->GetObject().ActiveSelf()) continue;
+    for (const auto& button : section->buttonList)
+      if (button && button->GetObject().ActiveSelf() && button->_getStageNum() == stage) return button.get();
+  }
+  return nullptr;
+}
+
+// ---- the scene's map ----
+
+DynamicScrollList_Wobbleton* BuildSectionMap(Object& parent) {
+  engine::World& world = parent.GetWorld();
+  if (!SpriteManager::GetInstance()) {
+    Object* sprites = world.CreateObject("SpriteContainer", &parent);
+    FillStandardSprites(*sprites->AddComponent<SpriteManager>());
+  }
+  // Two wallpaper pictures behind the map, one above the other.
+  Object* wall = Child(parent, "WallBackground", {0, -60}, {engine::kCanvasWidth, engine::kCanvasHeight - 120});
+  wall->AddComponent<engine::RectMask>();
+  const float paperHeight = engine::kCanvasHeight;
+  std::array<engine::Ref<Object>, 2> papers;
+  for (int i = 0; i < 2; ++i) {
+    Object* paper = Child(*wall, "WallPaper_" + std::to_string(i), {0, paperHeight * static_cast<float>(i)},
+                          {engine::kCanvasWidth, paperHeight});
+    auto* image = paper->AddComponent<engine::Image>();
+    image->SetPicture("art/board_background.svg");
+    image->SetColor(i == 0 ? Color::Hex(0xc8d2ff) : Color::Hex(0xb4c0f5));
+    image->SetRaycastTarget(false);
+    papers[static_cast<size_t>(i)] = engine::Ref<Object>(paper);
+  }
+
+  Object* view = Child(parent, "StageMap", {0, -60}, {engine::kCanvasWidth, engine::kCanvasHeight - 120});
+  view->AddComponent<engine::Image>()->SetColor(Color::Hex(0x000000, 0.0f));
+  view->AddComponent<engine::RectMask>();
+  auto* scroll = view->AddComponent<engine::ScrollView>();
+  Object* content = Child(*view, "Content", {0, 0}, {engine::kCanvasWidth, 100});
+  scroll->SetContent(content);
+
+  auto* list = view->AddComponent<DynamicScrollList_Wobbleton>();
+  engine::Ref<DynamicScrollList_Wobbleton> listRef(list);
+  list->scrollRect = engine::Ref<engine::ScrollView>(scroll);
+  list->_myViewPort = engine::Ref<Object>(content);
+  list->StageImage = {"art/ui/button_round.svg", "art/ui/button_round.svg", "art/ui/button_round.svg"};
+  list->DecoImage = {"art/obstacles/lamp_on.svg", "art/obstacles/relic.svg", "art/star_on.svg",
+                     "art/obstacles/spawner.svg"};
+  list->wallBackground = engine::Ref<Object>(wall);
+  list->wallPaper = papers;
+  list->wallPaperSize = paperHeight;
+  list->MoveParentSize = kSectionHeight;
+
+  // One cycle of six sections; each winds a little across the screen.
+  using K = ButtonKined;
+  const std::vector<std::vector<K>> cycle = {
+      {K::Button, K::Decoration1, K::Button, K::Button},    {K::Decoration2, K::Button, K::Button, K::Decoration3},
+      {K::Button, K::Button, K::Button, K::Button},         {K::Button, K::Button, K::Decoration1, K::Button},
+      {K::Button, K::Decoration3, K::Decoration2, K::Button}, {K::Decoration1, K::Button, K::Button, K::Button}};
+  const float lift[] = {10, 40, 0, 30, 10, 40};
+  for (size_t i = 0; i < cycle.size(); ++i) {
+    Object* o = Child(*content, "Section_" + std::to_string(i), {0, 0}, {engine::kCanvasWidth, kSectionHeight});
+    auto* section = o->AddComponent<ScrollMoveParent>();
+    section->myButtons = cycle[i];
+    section->scrollList = listRef;
+    section->stageButton = StageButtonTemplate();
+    section->decoObject = DecorationTemplate();
+    section->mPadding = {40, lift[i]};
+    section->DecoPadding = {40, lift[i] - 10};
+    section->deskSize = {engine::kCanvasWidth, kSectionHeight};
+    list->MoveParents.emplace_back(section);
+  }
+
+  Object* tint = Child(*view, "Tint", {0, 0}, {190, 190});
+  auto* ring = tint->AddComponent<engine::Image>();
+  ring->SetPicture("art/effects/ring.svg");
+  ring->SetRaycastTarget(false);
+  tint->SetActive(false);
+  list->_stageButton_Tint = engine::Ref<Object>(tint);
+  for (int i = 0; i < 4; ++i) {
+    Object* box = Child(*view, "RewardBox_" + std::to_string(i), {0, 0}, {56, 56});
+    auto* image = box->AddComponent<engine::Image>();
+    image->SetPicture("art/coin.svg");
+    image->SetRaycastTarget(false);
+    box->SetActive(false);
+    list->rewardBoxs.emplace_back(box);
+  }
+
+  // The maker's other game under the first stage, the closing frame over the last.
+  Object* banner = Child(*content, "CrossBanner", {0, 0}, {680, 150});
+  banner->AddComponent<engine::Image>()->SetPicture("art/ui/map/frame_more_games.svg");
+  style::AddLabel(*banner, "Text", "Map_MoreGames", {15, 0}, {360, 110}, style::kBodySize);
+  engine::Ref<engine::ScrollView> scrollRef(scroll);
+  banner->AddComponent<engine::Button>()->AddOnClick([listRef, scrollRef] {
+    if (scrollRef && scrollRef->ClickBlocked()) return;
+    if (listRef) listRef->OnClickCrossBanner();
+  });
+  list->bannerParent = engine::Ref<Object>(banner);
+  Object* end = Child(*content, "ToBeContinued", {0, 0}, {680, 150});
+  end->AddComponent<engine::Image>()->SetPicture("art/ui/map/frame_to_be_continued.svg");
+  style::AddLabel(*end, "Text", "Map_ToBeContinued", {15, 0}, {360, 110}, style::kBodySize);
+  list->tobeContinueParent = engine::Ref<Object>(end);
+
+  scroll->AddValueChanged([listRef](float) {
+    if (listRef) listRef->CheckRecycle();
+  });
+  return list;
+}
+
+}  // namespace game

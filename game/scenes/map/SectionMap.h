@@ -1,0 +1,134 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+class Image;
+class Object;
+class ScrollView;
+}  // namespace engine
+
+namespace game {
+
+class DynamicScrollList_Wobbleton;
+class StageButton;
+
+// Which of the two stage maps the lobby shows; the grid unless chosen.
+struct StageMapStyle {
+  static inline bool Sections = false;
+};
+
+// What a slot of a section holds.
+enum class ButtonKined { Button = 0, Decoration1, Decoration2, Decoration3 };
+
+// One decorated section of the section map: its slots left to right, a
+// stage button or a decoration each.
+class ScrollMoveParent : public engine::Component {
+ public:
+  std::vector<ButtonKined> myButtons;
+  engine::Ref<DynamicScrollList_Wobbleton> scrollList;
+  engine::Template stageButton;
+  engine::Template decoObject;
+  engine::Vec2 mPadding{40, 10};
+  engine::Vec2 DecoPadding{40, -20};
+  engine::Vec2 deskSize{750, 300};
+  std::vector<engine::Ref<StageButton>> buttonList;
+  std::vector<engine::Ref<engine::Object>> DecoButton;
+
+  int GetButtonCount() const;
+  int DecoButtonTotalCount() const { return decoOwn_; }
+  int FirstStage() const { return firstStage_; }
+  float SlotX(int slot) const;
+
+  void CreateButtons();
+  void ChangeButtons(int FirstStage);
+  // Renumbers a cycle further on (1) or back (0).
+  void PositionChange(int Value);
+  // A decoration in place of a slot without a stage, reusing one within a unit.
+  engine::Object* CreateEmptyButton(engine::Vec2 MyPos);
+
+ private:
+  int firstStage_ = 0;
+  int decoOwn_ = 0;
+};
+
+// The section stage list: a vertical stack of sections repeated in a fixed
+// cycle, stages running upwards. Only one cycle of sections exists; as the
+// view scrolls whole sections move from one end to the other and are
+// renumbered. Two wallpaper pictures behind it move with a parallax.
+// Its object is the scroll view's viewport.
+class DynamicScrollList_Wobbleton : public engine::Component {
+ public:
+  static constexpr int kRewardEvery = 15;
+  static constexpr const char* kCrossBannerAddress = "market://details?id=com.zembrafolk.aos.gleamreverie";
+
+  int _LowLevel = 0;
+  int _HighLevel = 0;
+  int _BannerLevel = 0;
+  int MyPos = 0;
+  int totalStage = 0;
+  int MyLevel = 1;
+  engine::Ref<engine::Object> _myViewPort;
+  engine::Ref<engine::Object> _stageButton_Tint;
+  std::vector<engine::Ref<engine::Object>> rewardBoxs;
+  engine::Ref<engine::Object> bannerParent;
+  engine::Ref<engine::Object> tobeContinueParent;
+  std::vector<std::string> StageImage;  // [0] locked, [1] next, [2] cleared
+  std::vector<std::string> DecoImage;
+  std::vector<engine::Ref<ScrollMoveParent>> MoveParents;  // in cycle order
+  engine::Ref<engine::Object> wallBackground;
+  std::array<engine::Ref<engine::Object>, 2> wallPaper;
+  bool StageOpen = false;
+  int SaveToTotalButtonCount = 0;
+  float MoveParentSize = 300;
+  float wallPaperSize = 0;
+  engine::Ref<engine::ScrollView> scrollRect;
+
+  void CheckRecycle();
+  void ResettingButton();
+  void OnClickCrossBanner();
+
+  std::string GetStageSprites(int num) const;
+  std::string GetDecoImage(int num) const;
+  engine::Object* GetTintObj() const { return _stageButton_Tint.get(); }
+  engine::Object* GetRewardBox() const;
+  void returnRewardBox(engine::Object* obj);
+
+  // The number of sections that hold every stage, and the first stage of a
+  // section slot (counted from the bottom), by the cycle's button counts.
+  static int SectionsFor(const std::vector<int>& counts, int total);
+  static int FirstStageOfSlot(const std::vector<int>& counts, int slot);
+  int SectionCount() const { return sections_; }
+  // The button of a stage while its section is in the window, else null.
+  StageButton* ButtonOfStage(int stage) const;
+  StageButton* NextStageButton() const { return ButtonOfStage(MyLevel); }
+  // The content offset that shows a section slot near the view's bottom.
+  float SlotOffset(int slot) const;
+
+ protected:
+  void Start() override;
+
+ private:
+  void PopulateList();
+  void PlaceSection(ScrollMoveParent& section, int slot);
+  int WindowLow() const;
+  void Wallpaper();
+  std::vector<int> Counts() const;
+
+  bool built_ = false;
+  bool building_ = false;
+  int sections_ = 0;
+  float lastContentY_ = 0;
+};
+
+// The section map filling `parent` (the main scene's canvas).
+DynamicScrollList_Wobbleton* BuildSectionMap(engine::Object& parent);
+
+}  // namespace game
