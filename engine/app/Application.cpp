@@ -86,6 +86,12 @@ void Application::HandleEvents() {
       case BackendEventType::FocusGained:
         world_->NotifyApplicationPause(false);
         break;
+      case BackendEventType::Key:
+        input.QueueKey({e.key, e.ctrl, e.shift});
+        break;
+      case BackendEventType::Text:
+        input.QueueText(e.text);
+        break;
     }
   }
 }

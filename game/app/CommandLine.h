@@ -25,6 +25,9 @@ struct CommandLine {
   // A simulated phone screen (notch, rounded corners); none: the whole window.
   std::optional<SafeAreaSetting> safeArea;
   bool prefsDump = false;
+  // --editor [N]: the level editor on stage N (0: a new stage after the last one).
+  bool editor = false;
+  int editorStage = 0;
   // --check-stages [DIR]: validate the stage files (DIR empty: the content's MapData).
   bool checkStages = false;
   std::string checkStagesDir;
