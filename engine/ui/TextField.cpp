@@ -43,7 +43,10 @@ bool TextField::IsFocused() const {
 void TextField::Focus() {
   if (!interactable_ || !IsActiveAndEnabled()) return;
   GetWorld().Events().SetKeyboardFocus(&GetObject());
-  if (!editing_) before_ = text_;
+  if (!editing_) {
+    before_ = text_;
+    selected_ = true;
+  }
   editing_ = true;
   blink_ = 0;
   Show();
@@ -54,6 +57,7 @@ void TextField::OnPointerClick(const PointerEventData&) { Focus(); }
 void TextField::EndEdit() {
   if (!editing_) return;
   editing_ = false;
+  selected_ = false;
   if (!IsDestroyed() && GetWorld().Events().KeyboardFocus() == &GetObject())
     GetWorld().Events().SetKeyboardFocus(nullptr);
   Show();
@@ -70,6 +74,11 @@ bool TextField::Accepts(const std::string& character) const {
 
 void TextField::Insert(const std::string& typed) {
   bool changed = false;
+  if (selected_) {
+    selected_ = false;
+    changed = !text_.empty();
+    text_.clear();
+  }
   for (const std::string& c : Characters(typed)) {
     if (!Accepts(c)) continue;
     if (characterLimit_ > 0 && static_cast<int>(Characters(text_).size()) >= characterLimit_) break;
@@ -80,6 +89,12 @@ void TextField::Insert(const std::string& typed) {
 }
 
 void TextField::Backspace() {
+  if (selected_) {
+    selected_ = false;
+    text_.clear();
+    Notify(onValueChanged_);
+    return;
+  }
   std::vector<std::string> chars = Characters(text_);
   if (chars.empty()) return;
   text_.resize(text_.size() - chars.back().size());
@@ -110,15 +125,22 @@ void TextField::Update() {
 }
 
 void TextField::OnDisable() {
-  if (editing_) EndEdit();
+  // A field hidden (or destroyed with its scene) mid-edit keeps what was
+  // typed but reports nothing: its listeners may be gone already.
+  if (!editing_) return;
+  editing_ = false;
+  selected_ = false;
+  if (GetWorld().Events().KeyboardFocus() == &GetObject()) GetWorld().Events().SetKeyboardFocus(nullptr);
+  Show();
 }
 
 void TextField::Show() {
   Text* label = label_.get();
   if (!label) return;
-  // A caret at the end while editing, blinking twice a second.
+  // A caret at the end while editing, blinking twice a second; the
+  // selected text is shown in brackets.
   bool caret = editing_ && static_cast<int>(blink_ * 2) % 2 == 0;
-  label->SetText(text_ + (caret ? "|" : ""));
+  label->SetText((selected_ && !text_.empty() ? "[" + text_ + "]" : text_) + (caret ? "|" : ""));
 }
 
 void TextField::Notify(const std::vector<std::function<void(const std::string&)>>& listeners) {

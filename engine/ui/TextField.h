@@ -11,8 +11,9 @@ namespace engine {
 
 class Text;
 
-// A one-line text input. A click gives it the keyboard; typed text goes in
-// at the end, Backspace takes the last character, Enter (or a press
+// A one-line text input. A click gives it the keyboard with its text
+// selected: the first key typed replaces it (Backspace clears it); after
+// that typed text goes in at the end and Backspace takes the last character; Enter (or a press
 // elsewhere) ends the edit and reports it, Escape ends it and restores the
 // text it had before.
 class TextField : public Component, public IPointerDownHandler, public IPointerClickHandler {
@@ -66,6 +67,7 @@ class TextField : public Component, public IPointerDownHandler, public IPointerC
   int characterLimit_ = 0;
   bool interactable_ = true;
   bool editing_ = false;
+  bool selected_ = false;  // the whole text, until the first key
   float blink_ = 0;
   std::vector<std::function<void(const std::string&)>> onValueChanged_, onEndEdit_;
 };

@@ -264,6 +264,11 @@ void EditorManager::EndTest() {
   testing_ = false;
 }
 
+void EditorManager::RestartTest() {
+  EndTest();
+  TestGame();
+}
+
 void EditorManager::ShowClearOrFailPopup(bool isClear) {
   if (!testing_) return;
   testCleared_ = isClear;
@@ -286,8 +291,10 @@ void EditorManager::ChangedStatusValue(EEditorSelectStatus list) {
       if (hp_Status) hp_Status->ChangeHPCount(kind);
       BlockContainer* container = BlockContainer::GetInstance();
       const bool big = container ? container->isBigObject(iEIDStatus) : EditorBoard().IsBigKind(kind);
-      if (editorBigObjecter) editorBigObjecter->GetObject().SetActive(big);
-      if (editorMoveBlockHelper) editorMoveBlockHelper->GetObject().SetActive(kind == EID::MOVE);
+      bigShown_ = big;
+      moveShown_ = kind == EID::MOVE;
+      if (editorBigObjecter) editorBigObjecter->GetObject().SetActive(bigShown_);
+      if (editorMoveBlockHelper) editorMoveBlockHelper->GetObject().SetActive(moveShown_);
       if (BossHPRect) BossHPRect->SetActive(kind == EID::BOSS);
       if (MoveBlockRect) MoveBlockRect->SetActive(kind == EID::MOVE);
       break;
@@ -312,9 +319,9 @@ void EditorManager::ChangedStatusValue(EEditorSelectStatus list) {
       break;
   }
   const int code = iColorStatus + iHpStatus * 100 + iEIDStatus * 1000;
-  if (editorBigObjecter && editorBigObjecter->GetObject().ActiveSelf())
+  if (editorBigObjecter && bigShown_)
     editorBigObjecter->SetStatus(code);
-  else if (editorMoveBlockHelper && editorMoveBlockHelper->GetObject().ActiveSelf())
+  else if (editorMoveBlockHelper && moveShown_)
     editorMoveBlockHelper->SetStatus(code, iMoveBlockStatus);
   SelectValue = code;
 }
@@ -326,8 +333,7 @@ int EditorManager::GetStatus() {
 
 void EditorManager::SetMoveBlockStatus(int num) {
   iMoveBlockStatus = num;
-  if (editorMoveBlockHelper && editorMoveBlockHelper->GetObject().ActiveSelf())
-    editorMoveBlockHelper->SetStatus(SelectValue, num);
+  if (editorMoveBlockHelper && moveShown_) editorMoveBlockHelper->SetStatus(SelectValue, num);
 }
 
 void EditorManager::ChangeMissions(const std::vector<MissionData>& missionDatas) {
@@ -456,17 +462,16 @@ void EditorManager::RefreshPreviews(int hoverXY) {
   if (!blocks) return;
   EditorSelection selection{SelectValue, iMoveBlockStatus, iBossHP};
   const bool fits = hoverXY >= 0 && blocks->Board().Fits(hoverXY, selection);
-  const EID kind = static_cast<EID>(iEIDStatus);
-  const bool big = blocks->Board().IsBigKind(kind);
+  // A preview shows over the board only.
   if (editorBigObjecter) {
     engine::Object& o = editorBigObjecter->GetObject();
-    o.SetActive(big && hoverXY >= 0);
+    o.SetActive(bigShown_ && hoverXY >= 0);
     if (hoverXY >= 0) o.SetLocalPosition(blocks->CellCorner(hoverXY));
     editorBigObjecter->ColorSetting(fits);
   }
   if (editorMoveBlockHelper) {
     engine::Object& o = editorMoveBlockHelper->GetObject();
-    o.SetActive(kind == EID::MOVE && hoverXY >= 0);
+    o.SetActive(moveShown_ && hoverXY >= 0);
     if (hoverXY >= 0) o.SetLocalPosition(blocks->CellCorner(hoverXY));
     editorMoveBlockHelper->ColorSetting(fits);
   }

@@ -111,6 +111,8 @@ class EditorManager : public Singleton<EditorManager> {
   void TestGame();
   void EditorGameStart();
   void EndTest();
+  // Plays the same board again from its start.
+  void RestartTest();
   void ShowClearOrFailPopup(bool isClear);
   void ChangedStatusValue(EEditorSelectStatus list);
   int GetStatus();
@@ -165,7 +167,10 @@ class EditorManager : public Singleton<EditorManager> {
   std::string lastSavedPath_;
   bool pressChanged_ = false;
   bool pressOnBoard_ = false;
-  bool quiet_ = false;  // size changes that are part of a load or an undo
+  bool quiet_ = false;
+  // Which preview the selected kind uses (shown while the mouse is over the board).
+  bool bigShown_ = false;
+  bool moveShown_ = false;  // size changes that are part of a load or an undo
   bool testing_ = false;
   bool testCleared_ = false;
   bool wantContent_ = false;

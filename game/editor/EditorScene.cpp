@@ -132,7 +132,7 @@ void BuildPanels(World& world, Object* editing, EditorManager& manager) {
         EditorSelectButtonStatus* b = TextButton(world, panel, value, {116, 56}, 22);
         b->text->GetObject().SetLocalPosition(Vec2{0, 8});
         Label(world, &b->GetObject(), "Word", value <= 6 ? kKindWords[value - 1] : "", {0, -16}, {116, 20}, 15,
-              kMuted);
+              Color::Hex(0xe6ecff));
         return b;
       });
 
@@ -321,7 +321,7 @@ void BuildTesting(World& world, Object* canvas, EditorManager& manager, BlockMan
   Plate(world, popup, "Panel", {0, 40}, {560, 380}, kBar);
   Label(world, popup, "Title", "Cleared!", {0, 170}, {500, 70}, 52, kAccent);
   Label(world, popup, "Body", "Every mission of this board is met.", {0, 80}, {500, 50}, 26);
-  MakeButton(world, popup, "Again", "Play again", {0, -10}, {300, 64}, Call(&EditorManager::TestGame));
+  MakeButton(world, popup, "Again", "Play again", {0, -10}, {300, 64}, Call(&EditorManager::RestartTest));
   MakeButton(world, popup, "Back", "Back to editing", {0, -90}, {300, 64}, Call(&EditorManager::EndTest));
   manager.clearPopup = popup;
 }

@@ -70,14 +70,32 @@ TEST_F(TextFieldTest, TypingGoesInOnlyWhileItHasTheKeyboard) {
 TEST_F(TextFieldTest, APressElsewhereEndsTheEditAndEscapeRestoresTheText) {
   field->SetText("7");
   Tap(kField);
+  // The text is selected: the first key replaces it, later ones add to it.
   Type("5");
+  Type("1");
   Tap(kOther);
   EXPECT_FALSE(field->IsFocused());
-  EXPECT_EQ(ended, (std::vector<std::string>{"75"}));
+  EXPECT_EQ(ended, (std::vector<std::string>{"51"}));
   Tap(kField);
   Type("99", {KeyEvent::kEscape});
-  EXPECT_EQ(field->GetText(), "75");
-  EXPECT_EQ(ended, (std::vector<std::string>{"75", "75"}));
+  EXPECT_EQ(field->GetText(), "51");
+  EXPECT_EQ(ended, (std::vector<std::string>{"51", "51"}));
+  // Backspace first clears the selected text.
+  Tap(kField);
+  Type("", {KeyEvent::kBackspace});
+  EXPECT_EQ(field->GetText(), "");
+  Type("3");
+  EXPECT_EQ(field->GetText(), "3");
+}
+
+TEST_F(TextFieldTest, AFieldHiddenMidEditKeepsItsTextAndGivesUpTheKeyboard) {
+  Tap(kField);
+  Type("12");
+  field->GetObject().SetActive(false);
+  EXPECT_EQ(world.Events().KeyboardFocus(), nullptr);
+  EXPECT_TRUE(ended.empty());
+  EXPECT_EQ(field->GetText(), "12");
+  EXPECT_EQ(label->GetText(), "12");
 }
 
 TEST_F(TextFieldTest, AnIntegerFieldTakesDigitsAndALeadingMinus) {
