@@ -19,6 +19,7 @@
 #include "game/play/DropItem.h"
 #include "game/play/ItemTemplates.h"
 #include "game/play/PlayTemplates.h"
+#include "game/scenes/BoardManagers.h"
 #include "game/scenes/GameScene.h"
 #include "game/stage/BlockContainer.h"
 #include "game/stage/BlockManager.h"
@@ -349,18 +350,7 @@ void BuildConfirm(World& world, Object* canvas, EditorManager& manager) {
 void BuildEditorScene(World& world) {
   world.BeginBatch();
   Object* managers = world.CreateObject("EditorManagers");
-  auto* container = managers->AddComponent<BlockContainer>();
-  FillStandardBlocks(*container);
-  container->dropItemObject = MakeDropItemTemplate();
-  container->dropGoldObject = MakeDropGoldTemplate();
-  auto* sprites = managers->AddComponent<SpriteManager>();
-  FillStandardSprites(*sprites);
-  FillObstacleSprites(*sprites);
-  FillDropItemSprites(*sprites);
-  FillStandardParticles(*managers->AddComponent<ParticleManager>());
-  managers->AddComponent<BallManager>()->SetBallObject(MakeBallTemplate());
-  auto* board = managers->AddComponent<BlockManager>();
-  board->SetColumnTemplate(MakeColumnTemplate());
+  BlockManager* board = AddBoardManagers(*managers);
   auto* blocks = managers->AddComponent<EditorBlockManager>();
 
   Object* canvas = world.CreateObject("Canvas");
