@@ -64,6 +64,13 @@ void TextField::EndEdit() {
   Notify(onEndEdit_);
 }
 
+void TextField::CancelEdit() {
+  if (!editing_) return;
+  text_ = before_;
+  Notify(onValueChanged_);
+  EndEdit();
+}
+
 bool TextField::Accepts(const std::string& character) const {
   if (contentType_ == ContentType::Standard) return character.size() > 1 || character[0] >= 0x20;
   if (character.size() != 1) return false;
@@ -114,11 +121,7 @@ void TextField::Update() {
     if (!editing_) break;
     if (key.key == KeyEvent::kBackspace) Backspace();
     if (key.key == KeyEvent::kEnter || key.key == KeyEvent::kTab) EndEdit();
-    if (key.key == KeyEvent::kEscape) {
-      text_ = before_;
-      Notify(onValueChanged_);
-      EndEdit();
-    }
+    if (key.key == KeyEvent::kEscape) CancelEdit();
   }
   blink_ += GetWorld().GetTime().UnscaledDeltaTime();
   Show();

@@ -42,6 +42,8 @@ class TextField : public Component, public IPointerDownHandler, public IPointerC
   void Focus();
   // Ends the edit as Enter does.
   void EndEdit();
+  // Ends the edit as Escape does: the text it had before comes back.
+  void CancelEdit();
 
   // The text as an integer; `fallback` when it is not one.
   static int ParseInt(const std::string& text, int fallback = 0);

@@ -498,8 +498,13 @@ void EditorManager::HandlePointer() {
 void EditorManager::HandleKeys() {
   engine::EventSystem& events = GetWorld().Events();
   const int backs = events.TakeBackPresses();
+  engine::Object* focus = events.KeyboardFocus();
+  engine::TextField* field = focus ? focus->GetComponent<engine::TextField>() : nullptr;
   if (backs > 0) {
-    if (confirm && confirm->IsOpen())
+    // Escape in a field gives up its edit; elsewhere it steps back.
+    if (field)
+      field->CancelEdit();
+    else if (confirm && confirm->IsOpen())
       confirm->Close();
     else if (testing_)
       EndTest();

@@ -179,6 +179,14 @@ TEST_F(EditorSceneTest, KeysChooseTheKindAndThePreviewsShowWhetherItFits) {
   EXPECT_EQ(editor->editorBigObjecter->frame->GetColor(), (engine::Color{1, 0, 0, 0.5f}));
   EXPECT_EQ(editor->editorBigObjecter->GetObject().LocalPosition().xy(), blocks->CellCorner(1007));
 
+  // Escape in the field gives up the edit; it does not leave the editor.
+  Click(editor->bossHPField->GetObject());
+  World().Events().QueueText("77");
+  World().Events().QueueBackKey();
+  Frames(1);
+  EXPECT_EQ(editor->bossHPField->GetText(), "1");
+  EXPECT_FALSE(editor->confirm->IsOpen());
+  EXPECT_EQ(World().Scenes().ActiveSceneName(), "PC_EditorScene");
   // The boss's hit points come from their field.
   Click(editor->bossHPField->GetObject());
   Key(engine::KeyEvent::kBackspace);
