@@ -74,7 +74,7 @@ void Application::HandleEvents() {
         input.QueueBackKey();
         break;
       case BackendEventType::Quit:
-        quit_ = true;
+        if (!closeGuard_ || closeGuard_()) quit_ = true;
         break;
       case BackendEventType::Resized:
         UpdateViewport();

@@ -178,6 +178,11 @@ int RunGame(const CommandLine& cl) {
   }
 
   engine::World& world = app.GetWorld();
+  // Closing the window does not throw away a board the designer has not saved.
+  app.SetCloseGuard([&app] {
+    EditorManager* editor = EditorManager::GetInstance();
+    return !editor || editor->MayClose([&app] { app.RequestQuit(); });
+  });
   // A new stage in the editor comes after the last packaged one.
   const int editorStage = cl.editor ? (cl.editorStage > 0 ? cl.editorStage : StageStatus::TotalStage + 1) : 0;
   SetUpGameWorld(world, cl.stage, editorStage);

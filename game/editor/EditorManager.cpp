@@ -432,6 +432,13 @@ void EditorManager::Leave() {
              });
 }
 
+bool EditorManager::MayClose(std::function<void()> quit) {
+  if (!HasUnsavedChanges() || !confirm || confirm->IsOpen()) return true;
+  confirm->Ask("Stage " + std::to_string(StageStatus::StageNumber) + " has unsaved changes.\nQuit without saving?",
+               "Quit", std::move(quit));
+  return false;
+}
+
 void EditorManager::PaintCell(int xy) {
   EditorBlockManager* blocks = Blocks();
   if (!blocks || testing_) return;

@@ -124,6 +124,10 @@ class EditorManager : public Singleton<EditorManager> {
   void ToggleContentFolder();
   // Leaves the editor (to the map), asking first when there are unsaved changes.
   void Leave();
+  // The window is being closed: true when it may close now; otherwise the
+  // question is shown and `quit` is called on its yes (a second close while
+  // it shows closes at once).
+  bool MayClose(std::function<void()> quit);
 
   // For the test play and the built-in player.
   bool IsTesting() const { return testing_; }

@@ -295,6 +295,20 @@ TEST_F(EditorSceneTest, LeavingWithUnsavedChangesAsksFirst) {
   EXPECT_FALSE(editor->HasUnsavedChanges());
 }
 
+TEST_F(EditorSceneTest, ClosingTheWindowWithUnsavedChangesAsksFirst) {
+  int quits = 0;
+  EXPECT_TRUE(editor->MayClose([&] { ++quits; }));
+  Stroke({1000});
+  EXPECT_FALSE(editor->MayClose([&] { ++quits; }));
+  ASSERT_TRUE(editor->confirm->IsOpen());
+  EXPECT_EQ(editor->confirm->message->GetText(), "Stage 12 has unsaved changes.\nQuit without saving?");
+  Click(editor->confirm->yesButton->GetObject());
+  EXPECT_EQ(quits, 1);
+  // A second close while the question shows closes at once.
+  editor->MayClose([&] { ++quits; });
+  EXPECT_TRUE(editor->MayClose([&] { ++quits; }));
+}
+
 TEST_F(EditorSceneTest, APaintedBoardIsTestPlayedToItsClearSavedAndPlayedByTheGame) {
   // Two more red blocks on row 10.
   Stroke({1003, 1005});
