@@ -60,6 +60,70 @@ void EditorBlockTile::OnPointerUp(const engine::PointerEventData&) {
   if (EditorManager* manager = EditorManager::GetInstance()) manager->EndPress();
 }
 
+namespace {
+
+// Writes through the board that shows a tile, then shows the change.
+template <typename F>
+void Edit(F f) {
+  if (EditorBlockManager* blocks = EditorBlockManager::GetInstance()) {
+    f(blocks->Board());
+    blocks->Refresh();
+  }
+}
+
+}  // namespace
+
+EditorBlockTile* EditorBlockTile::MasterTile() const {
+  EditorBlockManager* blocks = EditorBlockManager::GetInstance();
+  if (!blocks) return const_cast<EditorBlockTile*>(this);
+  EditorBlockTile* master = blocks->GetEditorBlockTile(blocks->Board().MasterOf(PositionCode()));
+  return master ? master : const_cast<EditorBlockTile*>(this);
+}
+
+void EditorBlockTile::SetStatus(int BlockInfo, int MoveProperty) {
+  const int xy = PositionCode();
+  Edit([&](EditorBoard& board) { board.SetStatus(xy, BlockInfo, MoveProperty); });
+}
+
+void EditorBlockTile::StatusClear() {
+  const int xy = PositionCode();
+  Edit([&](EditorBoard& board) { board.StatusClear(xy); });
+}
+
+void EditorBlockTile::SetBossHP(int num) {
+  const int xy = PositionCode();
+  Edit([&](EditorBoard& board) { board.SetBossHp(xy, num); });
+}
+
+int EditorBlockTile::GetMoveBlockProperty() const {
+  EditorBlockManager* blocks = EditorBlockManager::GetInstance();
+  const EditorCell* cell = blocks ? blocks->Board().Cell(PositionCode()) : nullptr;
+  return cell ? cell->moveStatus : 0;
+}
+
+void EditorBlockTile::SetMoveBlockProperty(int num) {
+  const int xy = PositionCode();
+  Edit([&](EditorBoard& board) { board.SetMoveStatus(xy, num); });
+}
+
+std::vector<ObjectsData> EditorBlockCreater::GetObjectsData(int MapSize_y) const {
+  std::vector<ObjectsData> out;
+  EditorBlockManager* blocks = EditorBlockManager::GetInstance();
+  if (!blocks) return out;
+  for (const ObjectsData& object : blocks->GetMapObjectsData()) {
+    const int row = object.Objects_XY / 100;
+    if (!editorBlockTiles.empty() && editorBlockTiles.front() &&
+        object.Objects_XY % 100 == editorBlockTiles.front()->Column() && row < MapSize_y)
+      out.push_back(object);
+  }
+  return out;
+}
+
+void EditorBlockCreater::Clear() {
+  for (const auto& ref : editorBlockTiles)
+    if (EditorBlockTile* tile = ref.get()) tile->StatusClear();
+}
+
 EditorBlockTile* EditorBlockCreater::GetEditorBlockTile(int row) const {
   if (row < 0 || row >= static_cast<int>(editorBlockTiles.size())) return nullptr;
   return editorBlockTiles[static_cast<size_t>(row)].get();

@@ -27,6 +27,18 @@ class EditorBlockTile : public engine::Component,
   // Its row.
   int GetPosition() const { return row_; }
   int Column() const { return column_; }
+  int PositionCode() const { return row_ * 100 + column_; }
+  // The cell that owns this one: itself, a big obstacle's top-left cell or
+  // a track's first cell.
+  EditorBlockTile* MasterTile() const;
+  // Writes its cell of the board (painting the same code again empties it).
+  void SetStatus(int BlockInfo, int MoveProperty = 0);
+  void StatusClear();
+  void SetBossHP(int num);
+  int GetMoveBlockProperty() const;
+  void SetMoveBlockProperty(int num);
+  // What it holds, without a move code.
+  BlockData GetData() const { return myData; }
   // Shows a cell's code (what the board holds for it).
   void Show(const EditorCell& cell);
   void Place(int column, int row) {
@@ -47,6 +59,10 @@ class EditorBlockCreater : public engine::Component {
   std::vector<engine::Ref<EditorBlockTile>> editorBlockTiles;
   // The tile of a row, or null.
   EditorBlockTile* GetEditorBlockTile(int row) const;
+  // The objects of its shown rows, top to bottom.
+  std::vector<ObjectsData> GetObjectsData(int MapSize_y) const;
+  // Empties its cells.
+  void Clear();
 };
 
 // The editor's board: the cells (EditorBoard) and the tiles that show them.

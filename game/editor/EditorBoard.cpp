@@ -82,6 +82,14 @@ void EditorBoard::StatusClear(int xy) {
   if (EditorCell* cell = At(xy)) *cell = EditorCell{};
 }
 
+void EditorBoard::SetMoveStatus(int xy, int moveCode) {
+  if (EditorCell* cell = At(xy)) cell->moveStatus = moveCode;
+}
+
+void EditorBoard::SetBossHp(int xy, int hitPoints) {
+  if (EditorCell* cell = At(xy)) cell->bossHp = hitPoints;
+}
+
 void EditorBoard::Clear() { std::fill(cells_.begin(), cells_.end(), EditorCell{}); }
 
 std::pair<int, int> EditorBoard::AreaOf(EID kind) const {

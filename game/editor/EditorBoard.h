@@ -60,6 +60,9 @@ class EditorBoard {
   void SetStatus(int xy, int code, int move = 0);
   void StatusClear(int xy);
   void Clear();
+  // The move code of a track's first cell, and a big obstacle's hit points.
+  void SetMoveStatus(int xy, int moveCode);
+  void SetBossHp(int xy, int hitPoints);
 
   // The cells (columns, rows) a kind covers; (1, 1) for a small kind.
   std::pair<int, int> AreaOf(EID kind) const;

@@ -166,6 +166,37 @@ TEST_F(EditorSceneTest, PressAndDragPaintsAndTheMissionsFollow) {
   EXPECT_EQ(blocks->Board(), afterBoth);
 }
 
+TEST_F(EditorSceneTest, TilesAnswerForTheirCellsAndTheirOwners) {
+  Key('2');
+  Click(editor->moveBlock_Status->fieldSize->GetObject());
+  Type("3");
+  Click(editor->moveBlock_Status->fieldPosition->GetObject());
+  Type("2");
+  Stroke({1100});
+  EditorBlockTile* block = blocks->GetEditorBlockTile(1101);
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->GetStatus(), 2101);
+  EXPECT_EQ(block->MasterTile(), blocks->GetEditorBlockTile(1100));
+  EXPECT_EQ(block->MasterTile()->GetMoveBlockProperty(), 10302);
+  EXPECT_EQ(block->GetData(), (BlockData{EID::MOVE, 1, EColor::RED, 0, 0}));
+  EditorBlockCreater* column = blocks->BlockCreaters()[1].get();
+  std::vector<ObjectsData> objects = column->GetObjectsData(13);
+  ASSERT_FALSE(objects.empty());
+  EXPECT_EQ(objects.back(), (ObjectsData{1101, {EID::MOVE, 1, EColor::RED, 10302, 0}}));
+  // A tile written directly: the same code twice empties it.
+  EditorBlockTile* corner = blocks->GetEditorBlockTile(1208);
+  corner->SetStatus(1407);
+  EXPECT_EQ(blocks->Board().Cell(1208)->code, 1407);
+  EXPECT_EQ(corner->GetStatus(), 1407);
+  corner->SetStatus(1407);
+  EXPECT_EQ(corner->GetStatus(), 0);
+  column->Clear();
+  EXPECT_TRUE(column->GetObjectsData(13).empty());
+  // Only its own column: the track's first cell is in column 0.
+  EXPECT_EQ(blocks->Board().Cell(1101)->code, 0);
+  EXPECT_EQ(blocks->Board().Cell(1100)->moveStatus, 10302);
+}
+
 TEST_F(EditorSceneTest, KeysChooseTheKindAndThePreviewsShowWhetherItFits) {
   Key('6');  // boss
   EXPECT_EQ(editor->iEIDStatus, 6);
