@@ -1,6 +1,7 @@
 #include "game/editor/EditorManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
@@ -452,6 +453,7 @@ void EditorManager::PaintCell(int xy) {
 void EditorManager::EndPress() {
   SelectETileList.clear();
   pressOnBoard_ = false;
+  lastDrag_.reset();
   if (!pressChanged_) return;
   pressChanged_ = false;
   Record();
@@ -489,17 +491,38 @@ void EditorManager::HandlePointer() {
   EditorBlockManager* blocks = Blocks();
   if (!blocks) return;
   int hoverXY = -1;
-  if (std::optional<engine::Vec2> at = events.HoverPosition()) {
+  std::optional<engine::Vec2> at = events.HoverPosition();
+  if (at) {
     engine::Object* hit = events.Raycast(GetWorld(), *at);
     if (EditorBlockTile* tile = hit ? hit->GetComponent<EditorBlockTile>() : nullptr)
-      hoverXY = tile->GetPosition() * 100 + tile->Column();
+      hoverXY = tile->PositionCode();
   }
   RefreshPreviews(hoverXY);
   if (!events.IsPointerDown(0)) {
     if (pressOnBoard_ || !SelectETileList.empty()) EndPress();
+    lastDrag_.reset();
     return;
   }
-  if (pressOnBoard_ && hoverXY >= 0) PaintCell(hoverXY);
+  if (!pressOnBoard_ || hoverXY < 0 || !at) {
+    lastDrag_.reset();
+    return;
+  }
+  // A fast drag reports few positions: every cell on the way between two
+  // of them is painted too, so a stroke leaves no gaps.
+  const engine::Vec2 now = events.ViewportToWorld(*at);
+  if (lastDrag_) {
+    const engine::Vec2 from = *lastDrag_;
+    const float step = 0.1f;  // world units, well under half a cell
+    const float length = std::hypot(now.x - from.x, now.y - from.y);
+    const int samples = static_cast<int>(length / step);
+    for (int i = 1; i < samples; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(samples);
+      const int xy = blocks->CellAt({from.x + (now.x - from.x) * t, from.y + (now.y - from.y) * t});
+      if (xy >= 0) PaintCell(xy);
+    }
+  }
+  lastDrag_ = now;
+  PaintCell(hoverXY);
 }
 
 void EditorManager::HandleKeys() {

@@ -171,6 +171,7 @@ class EditorManager : public Singleton<EditorManager> {
   std::string lastSavedPath_;
   bool pressChanged_ = false;
   bool pressOnBoard_ = false;
+  std::optional<engine::Vec2> lastDrag_;  // world point of the stroke's last frame
   bool quiet_ = false;
   // Which preview the selected kind uses (shown while the mouse is over the board).
   bool bigShown_ = false;

@@ -148,6 +148,12 @@ TEST_F(EditorSceneTest, PressAndDragPaintsAndTheMissionsFollow) {
   ASSERT_EQ(Missions().size(), 1u);
   EXPECT_EQ(Missions()[0].missionCount, 23);
   EXPECT_TRUE(editor->HasUnsavedChanges());
+  // A fast drag that skips cells between two positions paints them too.
+  Stroke({1100, 1106});
+  for (int xy = 1100; xy <= 1106; ++xy) EXPECT_EQ(blocks->Board().Cell(xy)->code, 1101) << xy;
+  EXPECT_EQ(blocks->Board().Cell(1107)->code, 0);
+  Key('z', true);
+  EXPECT_EQ(blocks->Board().Cell(1103)->code, 0);
   // A second stroke over a painted cell erases it.
   Stroke({1001});
   EXPECT_EQ(blocks->Board().Cell(1001)->code, 0);
@@ -342,7 +348,8 @@ TEST_F(EditorSceneTest, ClosingTheWindowWithUnsavedChangesAsksFirst) {
 
 TEST_F(EditorSceneTest, APaintedBoardIsTestPlayedToItsClearSavedAndPlayedByTheGame) {
   // Two more red blocks on row 10.
-  Stroke({1003, 1005});
+  Stroke({1003});
+  Stroke({1005});
   ASSERT_EQ(Missions()[0].missionCount, 22);
   engine::Ref<AutoPlayer> player(AutoPlayer::Create(World()));
   for (int i = 0; i < 60 * 600 && !player->EditorDone(); ++i) {
