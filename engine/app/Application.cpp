@@ -79,7 +79,7 @@ void Application::HandleEvents() {
         input.QueueBackKey();
         break;
       case BackendEventType::Quit:
-        quit_ = true;
+        if (!closeGuard_ || closeGuard_()) quit_ = true;
         break;
       case BackendEventType::Resized:
         UpdateViewport();
@@ -90,6 +90,12 @@ void Application::HandleEvents() {
         break;
       case BackendEventType::FocusGained:
         world_->NotifyApplicationPause(false);
+        break;
+      case BackendEventType::Key:
+        input.QueueKey({e.key, e.ctrl, e.shift});
+        break;
+      case BackendEventType::Text:
+        input.QueueText(e.text);
         break;
     }
   }

@@ -46,6 +46,9 @@ class Application {
   // Checked after every frame; true ends the loop.
   void SetStopCondition(std::function<bool()> condition) { stop_ = std::move(condition); }
   void RequestQuit() { quit_ = true; }
+  // Asked when the window is closed: false keeps the program running (the
+  // guard asks the user first and calls RequestQuit itself).
+  void SetCloseGuard(std::function<bool()> guard) { closeGuard_ = std::move(guard); }
 
   // Runs frames until quit, the stop condition or the time limit. Returns
   // false when the screenshot could not be written.
@@ -67,6 +70,7 @@ class Application {
   bool vsyncAsked_ = true, vsyncOn_ = false;
   std::function<bool()> stop_;
   bool quit_ = false;
+  std::function<bool()> closeGuard_;
   bool open_ = false;
 };
 

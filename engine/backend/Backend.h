@@ -27,7 +27,9 @@ enum class BackendEventType {
   Quit,
   Resized,
   FocusLost,
-  FocusGained
+  FocusGained,
+  Key,   // a key press: `key`, `ctrl`, `shift`
+  Text   // typed text: `text`
 };
 
 struct BackendEvent {
@@ -35,6 +37,12 @@ struct BackendEvent {
   PixelPoint position;  // pointer events only
   int pointerId = 0;    // 0 for the mouse, 1 + finger index for touches
   float wheel = 0;      // wheel notches, positive when turned away from the user
+  // Key presses: lower-case ASCII for letters and digits, else the codes of
+  // KeyEvent (engine/input/EventSystem.h).
+  int key = 0;
+  bool ctrl = false;
+  bool shift = false;
+  std::string text;  // UTF-8, typed text only
 };
 
 enum class TextAlignH { Left, Center, Right };

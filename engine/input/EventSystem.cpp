@@ -92,7 +92,12 @@ void EventSystem::Process(World& world) {
   // Handlers may queue more events (the built-in player does); take a snapshot.
   std::vector<Queued> batch;
   batch.swap(queue_);
+  frameKeys_.clear();
+  frameKeys_.swap(queuedKeys_);
+  frameText_.clear();
+  frameText_.swap(queuedText_);
   for (const Queued& q : batch) Dispatch(world, q);
+  keyboardTaken_ = focus_.get() != nullptr;
 }
 
 void EventSystem::Dispatch(World& world, const Queued& q) {
@@ -103,11 +108,14 @@ void EventSystem::Dispatch(World& world, const Queued& q) {
   e.cameraPixelHeight = vpH_;
   auto pressed = std::find_if(pressed_.begin(), pressed_.end(),
                               [&](const Pressed& p) { return p.pointerId == q.pointerId; });
+  if (q.pointerId == 0 && q.action != PointerAction::Scroll) hover_ = q.position;
 
   switch (q.action) {
     case PointerAction::Down: {
       if (pressed != pressed_.end()) pressed_.erase(pressed);  // a lost up: start over
       Object* hit = Raycast(world, q.position);
+      if (Object* focus = focus_.get(); focus && !(hit && (hit == focus || hit->IsChildOf(focus))))
+        focus_ = nullptr;
       Object* press = FirstWithHandler<IPointerDownHandler>(hit);
       if (!press) press = FirstWithHandler<IPointerClickHandler>(hit);
       Object* drag = FirstWithHandler<IDragHandler>(hit);

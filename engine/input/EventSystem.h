@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -52,6 +54,19 @@ class IScrollHandler {
 
 enum class PointerAction { Down, Move, Up, Scroll };
 
+// A key press. Letters and digits are their lower-case ASCII codes; the
+// keys that edit text have codes of their own.
+struct KeyEvent {
+  static constexpr int kBackspace = 8;
+  static constexpr int kTab = 9;
+  static constexpr int kEnter = 13;
+  static constexpr int kEscape = 27;
+  static constexpr int kDelete = 127;
+  int key = 0;
+  bool ctrl = false;
+  bool shift = false;
+};
+
 // Delivers pointer events to the interface element under the pointer.
 class EventSystem {
  public:
@@ -76,6 +91,25 @@ class EventSystem {
     backPresses_ = 0;
     return n;
   }
+
+  // Keyboard: key presses and typed text (UTF-8) from the back end. They
+  // are handed out for one frame: what arrived before a Process is what
+  // the updates of that frame see.
+  void QueueKey(KeyEvent key) { queuedKeys_.push_back(key); }
+  void QueueText(const std::string& text) { queuedText_ += text; }
+  const std::vector<KeyEvent>& FrameKeys() const { return frameKeys_; }
+  const std::string& FrameText() const { return frameText_; }
+  // The element that takes typed text (a text field), or null. A press on
+  // anything else takes the focus away.
+  Object* KeyboardFocus() const { return focus_.get(); }
+  void SetKeyboardFocus(Object* object) { focus_ = object; }
+  // Whether a text field held the keyboard when this frame's keys were
+  // handed out: shortcuts leave those keys to it.
+  bool KeyboardTaken() const { return keyboardTaken_; }
+
+  // Where the mouse was last seen, pressed or not (viewport pixels, y up);
+  // empty before it has moved over the viewport.
+  std::optional<Vec2> HoverPosition() const { return hover_; }
 
   // Dispatches the queued events; the world calls it before the updates.
   void Process(World& world);
@@ -109,6 +143,11 @@ class EventSystem {
   std::vector<Queued> queue_;
   std::vector<Pressed> pressed_;
   int backPresses_ = 0;
+  std::vector<KeyEvent> queuedKeys_, frameKeys_;
+  std::string queuedText_, frameText_;
+  Ref<Object> focus_;
+  bool keyboardTaken_ = false;
+  std::optional<Vec2> hover_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -46,17 +47,41 @@ std::string Resources::PathOf(const std::string& relative) {
   return (std::filesystem::path(Dir()) / relative).string();
 }
 
+namespace {
+
+struct TextOverlay {
+  std::string prefix, folder;
+};
+
+TextOverlay& Overlay() {
+  static TextOverlay overlay;
+  return overlay;
+}
+
+}  // namespace
+
+void Resources::SetTextOverlay(std::string prefix, std::string folder) {
+  Overlay() = {std::move(prefix), std::move(folder)};
+}
+
 std::optional<std::string> Resources::LoadText(const std::string& path) {
   if (!IsSafeRelative(path)) return std::nullopt;
-  for (const char* suffix : {"", ".json", ".txt"}) {
-    std::filesystem::path full = std::filesystem::path(Dir()) / (path + suffix);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(full, ec)) continue;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+  std::vector<std::filesystem::path> candidates;
+  const TextOverlay& overlay = Overlay();
+  if (!overlay.folder.empty() && !overlay.prefix.empty() && path.rfind(overlay.prefix, 0) == 0)
+    candidates.push_back(std::filesystem::path(overlay.folder) / path.substr(overlay.prefix.size()));
+  candidates.push_back(std::filesystem::path(Dir()) / path);
+  for (const std::filesystem::path& base : candidates) {
+    for (const char* suffix : {"", ".json", ".txt"}) {
+      std::filesystem::path full = base.string() + suffix;
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(full, ec)) continue;
+      std::ifstream in(full, std::ios::binary);
+      if (!in) continue;
+      std::ostringstream text;
+      text << in.rdbuf();
+      return text.str();
+    }
   }
   return std::nullopt;
 }

@@ -16,6 +16,9 @@ class Resources {
   // The text of `path` under the content folder; tries the path as given,
   // then with ".json" and ".txt". Empty when there is no such asset.
   static std::optional<std::string> LoadText(const std::string& path);
+  // Text assets under `prefix` ("MapData/") are looked for first in
+  // `folder` (a folder of the user's own files); empty folder: none.
+  static void SetTextOverlay(std::string prefix, std::string folder);
   // Absolute path of a content-relative file.
   static std::string PathOf(const std::string& relative);
 };

@@ -31,6 +31,7 @@
 #include "game/services/purchase/Purchaser.h"
 #include "game/stage/GameBlock.h"
 #include "game/stage/StageManager.h"
+#include "game/editor/EditorManager.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/AdUnit.h"
 #include "platform/store/StoreKit.h"
@@ -360,6 +361,10 @@ void AutoPlayer::Update() {
   BallManager* balls = BallManager::GetInstance();
   PlayerManager* paddle = PlayerManager::GetInstance();
   if (!stage) {
+    if (EditorManager* editor = EditorManager::GetInstance()) {
+      PlayEditor(*editor);
+      return;
+    }
     TapMenus();
     return;
   }
@@ -406,6 +411,32 @@ void AutoPlayer::Update() {
     return;
   }
   readingTime_ = 0;
+  PlayBoard(touch, balls, paddle);
+}
+
+void AutoPlayer::PlayEditor(EditorManager& editor) {
+  if (editorDone_) return;
+  if (!editor.IsTesting()) {
+    if (pressed_) Release(last_);
+    phase_ = Phase::Waiting;
+    waited_ = 0;
+    editor.TestGame();
+    return;
+  }
+  if (editor.TestCleared()) {
+    if (pressed_) Release(last_);
+    editor.EndTest();
+    editor.SaveNow();
+    editorDone_ = true;
+    return;
+  }
+  TouchBoard* touch = TouchBoard::GetInstance();
+  BallManager* balls = BallManager::GetInstance();
+  PlayerManager* paddle = PlayerManager::GetInstance();
+  if (touch && balls && paddle) PlayBoard(touch, balls, paddle);
+}
+
+void AutoPlayer::PlayBoard(TouchBoard* touch, BallManager* balls, PlayerManager* paddle) {
   float dt = GetWorld().GetTime().DeltaTime();
 
   if (!touch->IsStart()) {

@@ -12,6 +12,10 @@ namespace game {
 
 class Ball;
 class StageManager;
+class TouchBoard;
+class BallManager;
+class PlayerManager;
+class EditorManager;
 
 // The built-in player: plays through the same pointer events a person makes.
 // It taps through the pages shown before play, aims and launches, then keeps
@@ -36,11 +40,18 @@ class AutoPlayer : public engine::Component {
   // The button a person presses on `popup`, or null for a popup it does not answer.
   static engine::Object* ChoiceOn(engine::Object& popup);
 
+  // In the level editor: the board was test-played to its clear and saved.
+  bool EditorDone() const { return editorDone_; }
+
  protected:
   void Update() override;
 
  private:
   enum class Phase { Waiting, Aiming, Launching, Playing, ItemBarOpen, ItemChosen };
+  // Steers and launches on the board in play; every life and item phase.
+  void PlayBoard(TouchBoard* touch, BallManager* balls, PlayerManager* paddle);
+  // In the level editor: test-plays the board to its clear, then saves it.
+  void PlayEditor(EditorManager& editor);
   void Press(engine::Vec2 canvasPoint);
   void Drag(engine::Vec2 canvasPoint);
   void Release(engine::Vec2 canvasPoint);
@@ -75,6 +86,7 @@ class AutoPlayer : public engine::Component {
   float readingTime_ = 0;
   float sinceItem_ = 0;
   bool pressed_ = false;
+  bool editorDone_ = false;
   engine::Vec2 aim_;
   engine::Vec2 last_;
 };

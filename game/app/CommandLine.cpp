@@ -86,7 +86,8 @@ const char* UsageText() {
          "  --cloud-dir DIR      the saved-games folder (default: cloud in the data folder);\n"
          "                       installations sharing a synced folder share the cloud save\n"
          "  --content-dir DIR    where the game's content is\n"
-         "  --window WxH         window size in pixels (default 450x800)\n"
+         "  --window WxH         window size in pixels (default 450x800; 600x1067 for --editor)\n"
+         "  --editor [N]         open the level editor on stage N (1-9999), or on a new stage\n"
          "  --offline            behave as if there were no network\n"
          "  --map grid|sections  the lobby's stage map: the grid (default) or the sections\n"
          "  --autoplay           let the built-in player play; without --stage it goes from\n"
@@ -108,6 +109,7 @@ const char* UsageText() {
 
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string* error) {
   CommandLine cl;
+  bool windowGiven = false;
   auto fail = [&](const std::string& why) -> std::optional<CommandLine> {
     if (error) *error = why;
     return std::nullopt;
@@ -127,6 +129,14 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       cl.offline = true;
     } else if (arg == "--autoplay") {
       cl.autoplay = true;
+    } else if (arg == "--editor") {
+      cl.editor = true;
+      // The stage is optional: a next word that is not an option names it.
+      if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) {
+        long long n = 0;
+        if (!ParseInt(value(), 1, 9999, &n)) return fail("--editor needs a stage number from 1 to 9999");
+        cl.editorStage = static_cast<int>(n);
+      }
     } else if (arg == "--prefs-dump") {
       cl.prefsDump = true;
     } else if (arg == "--cloud-save") {
@@ -194,11 +204,18 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         return fail("--map needs grid or sections");
       cl.sectionMap = std::string(style) == "sections";
     } else if (arg == "--window") {
+      windowGiven = true;
       if (!ParseWindow(value(), &cl.windowWidth, &cl.windowHeight))
         return fail("--window needs a size like 450x800 (100 to 10000 pixels each way)");
     } else {
       return fail("unknown option: " + arg);
     }
+  }
+  if (cl.editor && cl.stage > 0) return fail("--editor and --stage cannot be used together");
+  if (cl.editor && !windowGiven) {
+    // The designer's desk needs more room than a phone.
+    cl.windowWidth = 600;
+    cl.windowHeight = 1067;
   }
   if (cl.safeArea && !SafeAreaRect(*cl.safeArea, {float(cl.windowWidth), float(cl.windowHeight)}))
     return fail("--safe-area leaves no room inside a " + std::to_string(cl.windowWidth) + "x" +

@@ -36,6 +36,9 @@ struct CommandLine {
   // the cloud slot, then exit.
   bool cloudSave = false;
   bool cloudLoad = false;
+  // --editor [N]: the level editor on stage N (0: a new stage after the last one).
+  bool editor = false;
+  int editorStage = 0;
   // --check-stages [DIR]: validate the stage files (DIR empty: the content's MapData).
   bool checkStages = false;
   std::string checkStagesDir;

@@ -20,6 +20,8 @@
 #include "game/app/AutoPlayer.h"
 #include "game/app/ClearReport.h"
 #include "game/app/StageTally.h"
+#include "game/editor/EditorManager.h"
+#include "game/editor/EditorScene.h"
 #include "game/play/BallManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/GameScene.h"
@@ -64,6 +66,10 @@ RunSummary Summarise(engine::World& world, const StageTally* tally) {
     s.stars = s.cleared ? stage->GetStarCount() : 0;
     s.score = stage->Score();
     s.lives = stage->Life() < 0 ? 0 : stage->Life();
+  }
+  if (EditorManager* editor = EditorManager::GetInstance()) {
+    s.cleared = editor->TestCleared() || !editor->LastSavedPath().empty();
+    s.saved = editor->LastSavedPath();
   }
   if (BallManager* balls = BallManager::GetInstance()) s.ballsLost = balls->LostBallCount();
   s.time = world.GetTime().GameTime();
@@ -132,6 +138,7 @@ std::string FormatSummary(const RunSummary& s) {
       << " stars=" << s.stars << " score=" << s.score << " lives=" << s.lives << " balls_lost=" << s.ballsLost
       << " time=" << time;
   if (s.road) out << " stages_played=" << s.stagesPlayed << " stages_cleared=" << s.stagesCleared;
+  if (!s.saved.empty()) out << " saved=" << s.saved;
   return out.str();
 }
 
@@ -144,10 +151,11 @@ std::string ResolveDataDir(const std::string& given) {
   return (std::filesystem::current_path() / "paddlenova-data").string();
 }
 
-void SetUpGameWorld(engine::World& world, int stage) {
+void SetUpGameWorld(engine::World& world, int stage, int editorStage) {
   // Music and effects live for the whole run, across scene loads.
   SoundManager::Create(world);
   RegisterBootScenes(world.Scenes());
+  RegisterEditorScene(world.Scenes());
   // The player's progress outlives every scene.
   PlayerData::Create(world)->LoadData();
   // The boot applies the player's language; a stage started by number
@@ -163,7 +171,11 @@ void SetUpGameWorld(engine::World& world, int stage) {
   // Analytics and push messages (started by the boot), the social kit.
   FirebaseManager* firebase = FirebaseManager::Create(world);
   FacebookManager::Create(world);
-  if (stage > 0) {
+  if (editorStage > 0) {
+    languages->Init();
+    StageStatus::StageNumber = editorStage;
+    world.Scenes().LoadSceneNow(kEditorSceneName);
+  } else if (stage > 0) {
     firebase->Init();
     languages->Init();
     purchaser->Init();
@@ -214,6 +226,12 @@ int RunGame(const CommandLine& cl) {
   platform::saves::SavedGames::SetFolder(cl.cloudDir);
   if (cl.cloudSave || cl.cloudLoad) return RunCloudCommand(cl, content);
   SignInAsked(cl);
+  // Stages the designer saved with the editor are played in place of the packaged ones.
+  const std::string designed = (std::filesystem::path(engine::DataFolder::Get()) / "stages").string();
+  if (std::filesystem::is_directory(designed, ec)) {
+    engine::Resources::SetTextOverlay("MapData/", designed);
+    engine::LogInfo("Stages saved with the editor are read from ", designed);
+  }
 
   engine::ApplicationOptions options;
   options.headless = cl.headless;
@@ -238,16 +256,28 @@ int RunGame(const CommandLine& cl) {
   }
 
   engine::World& world = app.GetWorld();
-  SetUpGameWorld(world, cl.stage);
-  if (cl.autoplay) AutoPlayer::Create(world);
+  // Closing the window does not throw away a board the designer has not saved.
+  app.SetCloseGuard([&app] {
+    EditorManager* editor = EditorManager::GetInstance();
+    return !editor || editor->MayClose([&app] { app.RequestQuit(); });
+  });
+  // A new stage in the editor comes after the last packaged one.
+  const int editorStage = cl.editor ? (cl.editorStage > 0 ? cl.editorStage : StageStatus::TotalStage + 1) : 0;
+  SetUpGameWorld(world, cl.stage, editorStage);
+  engine::Ref<AutoPlayer> player = cl.autoplay ? AutoPlayer::Create(world) : nullptr;
   bool stageAsked = cl.stage > 0;
-  engine::Ref<StageTally> tally = stageAsked ? nullptr : StageTally::Create(world);
+  engine::Ref<StageTally> tally = stageAsked || cl.editor ? nullptr : StageTally::Create(world);
 
   // A headless run ends with the stage it plays (or at --seconds); one
   // started by number also ends if its scene goes away. The built-in
   // player without --stage goes on from stage to stage until --seconds.
   bool stageRun = cl.headless && (stageAsked || !cl.autoplay);
   app.SetStopCondition([&] {
+    if (cl.editor && cl.headless) {
+      // The built-in player test-plays and saves; else a moment to look at the editor.
+      if (cl.autoplay) return !player || player->EditorDone() || world.Scenes().ActiveSceneName() != kEditorSceneName;
+      return cl.seconds <= 0 && world.GetTime().GameTime() >= 0.5;
+    }
     if (!stageRun) return false;
     StageManager* stage = StageManager::GetInstance();
     if (!stage) return stageAsked;

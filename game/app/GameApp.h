@@ -23,6 +23,8 @@ struct RunSummary {
   bool road = false;
   int stagesPlayed = 0;
   int stagesCleared = 0;
+  // The level editor: where the board was saved (empty: not saved).
+  std::string saved;
 };
 
 // The one line a headless run ends with: key=value pairs.
@@ -31,7 +33,8 @@ std::string FormatSummary(const RunSummary& summary);
 // Fills a fresh world with what lives for a whole run (music and effects,
 // the player's progress, the scene list) and loads the first scene: stage
 // `stage` straight away, or the start scene and the boot when it is 0.
-void SetUpGameWorld(engine::World& world, int stage);
+// `editorStage` > 0 opens the level editor on that stage instead.
+void SetUpGameWorld(engine::World& world, int stage, int editorStage = 0);
 
 // Runs the game as the command line asks; returns the process status.
 int RunGame(const CommandLine& commandLine);

@@ -14,6 +14,7 @@
 #include "game/play/PlayTemplates.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/UseItemButton.h"
+#include "game/scenes/BoardManagers.h"
 #include "game/scenes/GameSceneFlow.h"
 #include "game/scenes/HudWidgets.h"
 #include "game/scenes/NotchHighlight.h"
@@ -172,22 +173,10 @@ void BuildGameScene(World& world) {
 
   // Managers first: the objects below hand them their parts.
   Object* managers = world.CreateObject("StageManagers");
-  auto* container = managers->AddComponent<BlockContainer>();
-  FillStandardBlocks(*container);
-  container->dropItemObject = MakeDropItemTemplate();
-  container->dropGoldObject = MakeDropGoldTemplate();
-  auto* sprites = managers->AddComponent<SpriteManager>();
-  FillStandardSprites(*sprites);
-  FillObstacleSprites(*sprites);
-  FillStandardParticles(*managers->AddComponent<ParticleManager>());
-  FillDropItemSprites(*sprites);
+  BlockManager* board = AddBoardManagers(*managers);
   // A stage started straight from the command line has no loading scene
   // before it to leave the stage data behind.
   if (!DataContainer::GetInstance()) managers->AddComponent<DataContainer>();
-  auto* balls = managers->AddComponent<BallManager>();
-  balls->SetBallObject(MakeBallTemplate());
-  auto* board = managers->AddComponent<BlockManager>();
-  board->SetColumnTemplate(MakeColumnTemplate());
 
   Object* canvas = world.CreateObject("Canvas");
   engine::MakeScreenCanvas(*canvas, 0);

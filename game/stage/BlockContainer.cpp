@@ -8,11 +8,12 @@ const engine::Template* BlockContainer::GetBlockOrNull(EID eID) const {
   return nullptr;
 }
 
+std::map<EID, std::pair<int, int>> StandardBigObjectSizes() {
+  return {{EID::RELIC, {1, 2}}, {EID::LIGHT, {1, 2}}, {EID::SPAWNER, {1, 2}}, {EID::BOSS, {3, 6}}};
+}
+
 void BlockContainer::Init() {
-  bigObjectSize[EID::RELIC] = {1, 2};
-  bigObjectSize[EID::LIGHT] = {1, 2};
-  bigObjectSize[EID::SPAWNER] = {1, 2};
-  bigObjectSize[EID::BOSS] = {3, 6};
+  for (const auto& [kind, size] : StandardBigObjectSizes()) bigObjectSize[kind] = size;
 }
 
 void BlockContainer::Awake() {

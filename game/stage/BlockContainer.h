@@ -11,6 +11,10 @@
 
 namespace game {
 
+// The areas of the big objects, columns x rows: RELIC, LIGHT, SPAWNER 1 x 2,
+// BOSS 3 x 6. The board and the level editor share them.
+std::map<EID, std::pair<int, int>> StandardBigObjectSizes();
+
 // The template created for one kind of board object.
 struct BlockObject {
   EID ID = EID::NONE;

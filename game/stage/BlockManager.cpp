@@ -250,7 +250,11 @@ void BlockManager::MissionClearCheck() {
   // The end of a boss death or a relic flight checks again.
   if (BossDeathAnimation > 0 || RelicDropAnimation > 0) return;
 
-  if (!stage) return;  // the editor's test play shows its own result
+  if (!stage) {
+    // The editor's test play shows its own result.
+    if (clearListener_) clearListener_();
+    return;
+  }
   stage->SetIsClear(true);
   stage->StageClear();
   if (PlayerManager* paddle = PlayerManager::GetInstance()) paddle->GameClear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +40,9 @@ class BlockManager : public Singleton<BlockManager> {
   // Header slots: icon i (with an Image; its parent is the slot) and its
   // progress label (with a Text).
   void SetMissionHeader(std::vector<engine::Object*> images, std::vector<engine::Object*> texts);
+  // Told when a board without a stage controller (the editor's test play)
+  // is cleared.
+  void SetClearListener(std::function<void()> listener) { clearListener_ = std::move(listener); }
 
   void CreateBlocks(int mapSize, const std::vector<int>& missions, const std::vector<ObjectsData>& objects);
   float GetMapScale() const { return mapScale; }
@@ -108,6 +112,7 @@ class BlockManager : public Singleton<BlockManager> {
   int RelicDropAnimation = 0;
   int stageScore_ = 0;
   unsigned long long summonSchedule_ = 0;
+  std::function<void()> clearListener_;
 };
 
 }  // namespace game

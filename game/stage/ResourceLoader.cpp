@@ -9,8 +9,9 @@
 
 namespace game {
 
-bool SaveStageText(const std::string& contents, int stageNum) {
-  const std::string name = FormatStageNumber(stageNum) + ".json";
+bool SaveStageText(const std::string& contents, int stageNum, const std::string& folder) {
+  std::string name = FormatStageNumber(stageNum) + ".json";
+  if (!folder.empty()) name = folder + "/" + name;
   std::FILE* file = std::fopen(name.c_str(), "wb");
   if (!file) {
     engine::LogError("Cannot write stage file ", name, ": ", std::strerror(errno));

@@ -23,18 +23,18 @@ class ResourceLoader {
     return engine::FromJson<T>(*text, error);
   }
 
-  // Writes `contents` as NNNN.json into the working directory (UTF-8, no
-  // byte-order mark, no final line end), replacing an existing file.
-  // False, with the reason logged, when the file cannot be written.
-  static bool SaveMapInfo(const std::string& contents, int stageNum);
+  // Writes `contents` as NNNN.json into `folder` (the working directory when
+  // empty; UTF-8, no byte-order mark, no final line end), replacing an
+  // existing file. False, with the reason logged, when it cannot be written.
+  static bool SaveMapInfo(const std::string& contents, int stageNum, const std::string& folder = "");
 };
 
 // Shared by every record type: the file writing does not depend on T.
-bool SaveStageText(const std::string& contents, int stageNum);
+bool SaveStageText(const std::string& contents, int stageNum, const std::string& folder = "");
 
 template <typename T>
-bool ResourceLoader<T>::SaveMapInfo(const std::string& contents, int stageNum) {
-  return SaveStageText(contents, stageNum);
+bool ResourceLoader<T>::SaveMapInfo(const std::string& contents, int stageNum, const std::string& folder) {
+  return SaveStageText(contents, stageNum, folder);
 }
 
 }  // namespace game

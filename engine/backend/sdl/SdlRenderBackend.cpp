@@ -927,9 +927,30 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
       }
       break;
     }
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
       if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
         push(BackendEventType::Back);
+      // Keys for text fields and shortcuts; typed characters come as text.
+      // Escape stays the back key alone.
+      SDL_Keycode sym = e.key.keysym.sym;
+      int key = 0;
+      if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9)) key = static_cast<int>(sym);
+      if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) key = '1' + static_cast<int>(sym - SDLK_KP_1);
+      if (sym == SDLK_KP_0) key = '0';
+      if (sym == SDLK_BACKSPACE) key = 8;
+      if (sym == SDLK_TAB) key = 9;
+      if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) key = 13;
+      if (sym == SDLK_DELETE) key = 127;
+      if (key == 0) break;
+      push(BackendEventType::Key);
+      out.back().key = key;
+      out.back().ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      out.back().shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+      break;
+    }
+    case SDL_TEXTINPUT:
+      push(BackendEventType::Text);
+      out.back().text = e.text.text;
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
