@@ -6,6 +6,7 @@
 #include "engine/render/Canvas.h"
 #include "game/play/Ball.h"
 #include "game/play/BallManager.h"
+#include "game/play/BoardFrame.h"
 #include "game/play/PlayerController.h"
 #include "game/stage/StageManager.h"
 
@@ -49,7 +50,19 @@ void TouchBoard::OnPointerDown(const engine::PointerEventData& e) {
   if (stage && (stage->popupCount() > 0 || !stage->isMoveAble())) return;
   isTouchable_ = true;
   if (stage) stage->SetItemable(false);
+  EnsureCanvas();
+  steersResting_ = !isStart_ && PointerHeight(e) < board::kPaddleLine * FrameHeight();
   OnDrag(e);
+}
+
+float TouchBoard::FrameHeight() const {
+  engine::Object* frame = GetObject().Parent();
+  return frame ? frame->Size().y : 0.0f;
+}
+
+float TouchBoard::PointerHeight(const engine::PointerEventData& e) const {
+  if (!e.HasCamera() || e.cameraPixelHeight <= 0) return 0.0f;
+  return canvasHight_ * (e.position.y / e.cameraPixelHeight);
 }
 
 void TouchBoard::OnDrag(const engine::PointerEventData& e) {
@@ -65,16 +78,20 @@ void TouchBoard::OnDrag(const engine::PointerEventData& e) {
   realRatio_ = r;
   const bool onBoard = r >= -0.5f && r <= 0.5f;
 
-  if (isStart_) {
+  if (isStart_ || steersResting_) {
     if (!onBoard) return;
-    if (PlayerController* controller = PlayerController::GetInstance()) controller->ControllerMoved(r);
+    if (PlayerController* controller = PlayerController::GetInstance()) {
+      // Before launch the strip carries the resting ball along with the paddle.
+      if (steersResting_) controller->SetIsStart(true);
+      controller->ControllerMoved(r);
+    }
     return;
   }
 
   engine::Object* frame = GetObject().Parent();
   if (!frame) return;
   const float boardHeight = frame->Size().y;
-  const float yc = canvasHight_ * (e.position.y / e.cameraPixelHeight) - 0.5f * boardHeight;
+  const float yc = PointerHeight(e) - 0.5f * boardHeight;
   if (yc > 0.5f * boardHeight || !onBoard) return;
   BallManager* balls = BallManager::GetInstance();
   Ball* ball = balls ? balls->GetBall() : nullptr;
@@ -91,6 +108,13 @@ void TouchBoard::OnPointerUp(const engine::PointerEventData& /*e*/) {
       ball->SetIsMagnet(false);
       released = true;
     }
+  }
+
+  if (steersResting_) {
+    // Lifting the finger off the strip places the paddle; the launch waits for an aim above the ball.
+    steersResting_ = false;
+    isTouchable_ = false;
+    return;
   }
 
   if (isStart_) {
