@@ -35,7 +35,11 @@ void TouchBoard::TakeMeasures() {
   if (!canvas || canvas->Size().x <= 0) return;
   canvasWidth_ = canvas->Size().x;
   canvasHight_ = canvas->Size().y;
-  sideRatio_ = std::fabs(canvasWidth_ - GetObject().Size().x) * 0.5f / canvasWidth_;
+  // The area's width in canvas units: the board may be shrunk to fit the screen.
+  const float canvasScale = canvas->WorldScale().x;
+  const float areaWidth =
+      GetObject().Size().x * (canvasScale > 0 ? GetObject().WorldScale().x / canvasScale : 1.0f);
+  sideRatio_ = std::fabs(canvasWidth_ - areaWidth) * 0.5f / canvasWidth_;
   myRatio_ = (1.0f - 2.0f * sideRatio_) * 0.5f;
 }
 
@@ -51,6 +55,7 @@ void TouchBoard::OnPointerDown(const engine::PointerEventData& e) {
   isTouchable_ = true;
   if (stage) stage->SetItemable(false);
   EnsureCanvas();
+  TakeMeasures();  // the board may have been refitted since the last touch
   steersResting_ = !isStart_ && PointerHeight(e) < board::kPaddleLine * FrameHeight();
   OnDrag(e);
 }
@@ -61,8 +66,14 @@ float TouchBoard::FrameHeight() const {
 }
 
 float TouchBoard::PointerHeight(const engine::PointerEventData& e) const {
-  if (!e.HasCamera() || e.cameraPixelHeight <= 0) return 0.0f;
-  return canvasHight_ * (e.position.y / e.cameraPixelHeight);
+  if (!e.HasCamera() || e.cameraPixelHeight <= 0 || e.cameraPixelWidth <= 0) return 0.0f;
+  engine::Object* canvas = canvasTransform_.get();
+  engine::Object* frame = GetObject().Parent();
+  if (!canvas || !frame) return canvasHight_ * (e.position.y / e.cameraPixelHeight);
+  // Through the world, so that a board raised by a safe area or shrunk to fit is met where it is drawn.
+  const engine::Vec2 onCanvas{(e.position.x / e.cameraPixelWidth - 0.5f) * canvasWidth_,
+                              (e.position.y / e.cameraPixelHeight - 0.5f) * canvasHight_};
+  return frame->WorldToLocal(canvas->LocalToWorld(onCanvas)).y;
 }
 
 void TouchBoard::OnDrag(const engine::PointerEventData& e) {

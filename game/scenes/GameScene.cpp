@@ -13,9 +13,11 @@
 #include "game/play/ItemTemplates.h"
 #include "game/play/PlayTemplates.h"
 #include "game/play/UseItemButton.h"
+#include "game/scenes/BoardFit.h"
 #include "game/scenes/GameSceneFlow.h"
 #include "game/scenes/HudWidgets.h"
 #include "game/scenes/NotchHighlight.h"
+#include "game/scenes/PopupStyle.h"
 #include "game/scenes/SafeAreaController.h"
 #include "game/scenes/ScenePopups.h"
 #include "game/stage/BlockContainer.h"
@@ -185,14 +187,8 @@ void BuildGameScene(World& world) {
   // The interface lives in a child canvas stretched to the device's safe
   // area: the header hangs from its top, the board stands on its bottom, and
   // a notch eats into the empty band above the top wall.
-  canvas->AddComponent<SafeAreaController>();
-  Object* safe = Child(world, canvas, "SafeArea", {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight});
-  safe->AddComponent<engine::Canvas>();
-  safe->AddComponent<CanvasPropertyOverrider>();
-  engine::Anchors fill;
-  fill.min = {0, 0};
-  fill.max = {1, 1};
-  safe->SetAnchors(fill);
+  popup_style::AddSceneBackdrop(*canvas);
+  Object* safe = AddSafeAreaCanvas(*canvas);
 
   Object* holder = Child(world, safe, "Board", {0, -667}, {750, kBoardHeight});
   holder->SetPivot({0.5f, 0.0f});
@@ -201,6 +197,7 @@ void BuildGameScene(World& world) {
   bottom.offsetMin = {-375, 0};
   bottom.offsetMax = {375, kBoardHeight};
   holder->SetAnchors(bottom);
+  holder->AddComponent<BoardFit>()->SetHeaderHeight(kHeaderHeight);
   Picture(world, holder, "Background", "art/board_background.svg", {0, kBoardHeight * 0.5f},
           {750, kBoardHeight});
   Object* blockBoard = Child(world, holder, "BlockBoard", {kBlockBoardLeft, kBlockBoardTop}, {751, 546});

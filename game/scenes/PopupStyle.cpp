@@ -25,6 +25,21 @@ engine::Object* CreatePopupLayer(engine::World& world, const std::string& name) 
   return layer;
 }
 
+engine::Image* AddSceneBackdrop(engine::Object& canvas) {
+  engine::Object* o = canvas.GetWorld().CreateObject("SceneBackdrop", &canvas);
+  o->SetAsFirstSibling();
+  engine::Anchors a;
+  a.min = {0, 0};
+  a.max = {1, 1};
+  a.offsetMin = {-kFullBleed, -400};
+  a.offsetMax = {kFullBleed, 400};
+  o->SetAnchors(a);
+  auto* image = o->AddComponent<engine::Image>();
+  image->SetPicture("art/scene_backdrop.svg");
+  image->SetRaycastTarget(false);
+  return image;
+}
+
 void FillScreen(engine::Object& root) {
   engine::Anchors a;
   a.min = {0, 0};
@@ -39,8 +54,8 @@ engine::Image* AddBackdrop(engine::Object& root, float alpha) {
   a.min = {0, 0};
   a.max = {1, 1};
   // Wider than any screen, so letterbox bars are covered too.
-  a.offsetMin = {-400, -400};
-  a.offsetMax = {400, 400};
+  a.offsetMin = {-kFullBleed, -400};
+  a.offsetMax = {kFullBleed, 400};
   o->SetAnchors(a);
   auto* image = o->AddComponent<engine::Image>();
   image->SetColor(engine::Color::Hex(0x04051a, alpha));

@@ -48,6 +48,12 @@ enum class ButtonStyle { Blue, Green };
 // The holder of a scene's popups: a screen canvas drawn above the game.
 engine::Object* CreatePopupLayer(engine::World& world, const std::string& name = "PopupManager");
 
+// Shades and backdrops reach this far past the canvas's sides: the portrait
+// canvas is letterboxed on wide windows and the bars must not show bare.
+inline constexpr float kFullBleed = 2400.0f;
+// A scene's own night backdrop behind everything on its root canvas, bars included.
+engine::Image* AddSceneBackdrop(engine::Object& canvas);
+
 // Makes a popup root cover the whole screen.
 void FillScreen(engine::Object& root);
 // A full-screen shade that also swallows touches meant for the game below.
