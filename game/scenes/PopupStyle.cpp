@@ -40,6 +40,15 @@ engine::Image* AddSceneBackdrop(engine::Object& canvas) {
   return image;
 }
 
+void ShowAffordable(engine::Object& button, bool affordable) {
+  // Alphas are left to the popup's fades.
+  if (engine::Object* label = button.Find("Text"))
+    if (auto* text = label->GetComponent<engine::Text>())
+      text->SetColor((affordable ? kTextColor : kUnaffordableColor).WithAlpha(text->GetColor().a));
+  if (auto* face = button.GetComponent<engine::Image>())
+    face->SetColor((affordable ? engine::Color::White() : engine::Color::Hex(0x8a8fa8)).WithAlpha(face->GetColor().a));
+}
+
 void FillScreen(engine::Object& root) {
   engine::Anchors a;
   a.min = {0, 0};

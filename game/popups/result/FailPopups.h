@@ -46,8 +46,14 @@ class BuyToRemainMovePopup : public PopupSetting, public engine::AnimationEventR
   void Update() override;
 
  private:
+  // Moves a lone continue button into the middle of the two buttons' places.
+  void CloseTheGap();
+  void ShowPriceState();
+
   bool waitingForVideo_ = false;
   bool closing_ = false;
+  bool slotsTaken_ = false;
+  float goldSlotY_ = 0, videoSlotY_ = 0;
 };
 
 // Shown when a stage is lost: the score and the coins gathered, and the

@@ -352,10 +352,15 @@ engine::Template BuyItemTemplate() {
             style::AddImage(buy->GetObject(), "Coin", kCoin, {-95, 2}, {56, 56});
             Bind(buy, popup, &BuyItemPopup::BuyItem);
             popup->Gold = coin_widgets::AddCoinCounter(*panel, "Coins", {0, -290}, 230);
-            // Coins for a video, switched on by the popup's set-up.
-            engine::Button* video = style::AddButton(*panel, "AdsCoins", "Ads_FreeCoins", {30, -375},
-                                                     style::ButtonStyle::Blue, {320, 90});
-            engine::Image* videoCoin = style::AddImage(*panel, "AdsCoinsIcon", kCoin, {-160, -373}, {56, 56});
+            // Coins for a video, switched on by the popup's set-up; its coin rides inside it.
+            engine::Button* video = style::AddButton(*panel, "AdsCoins", "Ads_FreeCoins", {0, -365},
+                                                     style::ButtonStyle::Blue, {340, 90});
+            if (engine::Object* text = video->GetObject().Find("Text")) {
+              text->SetLocalPosition(engine::Vec2{28, 0});
+              text->SetSize({250, 70});
+            }
+            engine::Image* videoCoin =
+                style::AddImage(video->GetObject(), "AdsCoinsIcon", kCoin, {-128, 2}, {56, 56});
             auto* reward = video->GetObject().AddComponent<RewardAdsButton>();
             reward->RewardType = ERewardType::SHOP;
             reward->RewardCoin = BuyItemPopup::kAdsRewardCoin;
