@@ -427,6 +427,9 @@ TEST_F(ResultPopupsTest, TheSoundSwitchesStoreThePlayersChoice) {
   EXPECT_TRUE(pause->_soundBGM->IsOn());
   EXPECT_FALSE(pause->_soundSFX->IsOn()) << "the switches show the stored choice";
   EXPECT_EQ(pause->_soundSFXImage->Picture(), pause->_sfxImage[1]);
+  // On and off differ in shape (knob side, tick or cross), not only in colour.
+  EXPECT_EQ(pause->_soundSFXImage->Picture(), "art/ui/popup/switch_off.svg");
+  EXPECT_EQ(pause->_soundBGMImage->Picture(), "art/ui/popup/switch_on.svg");
   pause->_soundBGM->SetIsOn(false);
   EXPECT_FALSE(data->IsPlayBGM());
   EXPECT_EQ(pause->_soundBGMImage->Picture(), pause->_bgmImage[1]);
