@@ -28,6 +28,7 @@
 #include "game/scenes/boot/LoadManager.h"
 #include "game/scenes/boot/LoadingPopup.h"
 #include "game/scenes/map/DynamicScrollList.h"
+#include "game/scenes/map/MapSectionBackdrop.h"
 #include "game/scenes/map/StageMap.h"
 #include "game/economy/starchest/StarChestWidgets.h"
 #include "game/economy/weekly/WeeklyBonusWidgets.h"
@@ -49,7 +50,7 @@ Object* ScreenCanvas(engine::World& world, const std::string& name, int order) {
   return canvas;
 }
 
-void Background(Object& canvas, const char* picture, engine::Color color) {
+engine::Image* Background(Object& canvas, const char* picture, engine::Color color) {
   Object* o = canvas.GetWorld().CreateObject("Background", &canvas);
   engine::Anchors a;
   a.min = {0, 0};
@@ -60,6 +61,7 @@ void Background(Object& canvas, const char* picture, engine::Color color) {
   auto* image = o->AddComponent<engine::Image>();
   image->SetPicture(picture);
   image->SetColor(color);
+  return image;
 }
 
 engine::Template LoadingPopupTemplate() {
@@ -289,7 +291,8 @@ void BuildMainScene(engine::World& world) {
   world.BeginBatch();
   Object* canvas = ScreenCanvas(world, "Canvas", 0);
   style::AddSceneBackdrop(*canvas);
-  Background(*canvas, "art/board_background.svg", engine::Color::White());
+  engine::Image* scenery =
+      Background(*canvas, MapSectionBackdrop::PictureOf(0).c_str(), engine::Color::White());
   PopupManager* popups = PopupLayer(world);
   // Everything the player reads or taps keeps clear of notches and the banner.
   Object* safe = AddSafeAreaCanvas(*canvas);
@@ -302,6 +305,9 @@ void BuildMainScene(engine::World& world) {
   if (strip.strip) BuildStarChest(*strip.strip, {0, 0});
   HangFromTop(strip.strip);
   if (map) {
+    auto* sections = canvas->AddComponent<MapSectionBackdrop>();
+    sections->list = engine::Ref<DynamicScrollList>(map);
+    sections->image = engine::Ref<engine::Image>(scenery);
     // The map fills what the strip leaves; its scroll bar runs along the right edge.
     const float top = strip.strip ? strip.strip->Size().y : 0.0f;
     StretchBetween(&map->GetObject(), {0, 0}, {0, -top});

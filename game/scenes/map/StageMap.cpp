@@ -117,8 +117,16 @@ engine::Template StageButtonTemplate() {
               Picture(*stars, "Star_" + std::to_string(i), kStarOn,
                       {-40.0f + 40.0f * static_cast<float>(i), 0}, {38, 38});
             button->_childStars = engine::Ref<Object>(stars);
-            engine::Image* mission = Picture(root, "Mission", "", {52, 52}, {44, 44});
+            // The mission on a round badge at the corner, and a padlock on a stage still shut.
+            engine::Image* badge = Picture(root, StageButton::kMissionBadgeName, "art/ui/map/mission_badge.svg",
+                                           {52, 52}, {56, 56});
+            // Tilted, so that a bar-shaped mission never reads as a "no entry" sign.
+            engine::Image* mission = Picture(badge->GetObject(), "Mission", "", {0, 0}, {36, 36});
+            mission->GetObject().SetLocalRotation(28);
             button->_childMission = engine::Ref<engine::Image>(mission);
+            engine::Image* lock = Picture(root, "Lock", "art/ui/map/lock.svg", {0, -50}, {40, 46});
+            lock->GetObject().SetActive(false);
+            button->_childLock = engine::Ref<engine::Object>(&lock->GetObject());
             button->beforeTextColorList = {Color::White(), Color::Black(), Color::Hex(0x1b3b8a)};
             button->nowTextColorList = {Color::Hex(0xfff3b0), Color::Black(), Color::Hex(0x1d6b1f)};
             button->futureTextColorList = {Color::Hex(0xc9cbd6), Color::Black(), Color::Hex(0x3a3c4a)};
