@@ -116,7 +116,7 @@ void BuildHeader(World& world, Object* canvas, StageManager& stage, BlockManager
   for (int i = 0; i < kMissionSlots; ++i) {
     Object* slot =
         Child(world, header, "Mission" + std::to_string(i + 1), {-300.0f + 118 * i, -48}, {112, 60});
-    Picture(world, slot, "Plate", "", {0, 0}, {112, 60})->SetColor(Color::Hex(0x1a2356, 0.75f));
+    Picture(world, slot, "Plate", "art/ui/slot_plate.svg", {0, 0}, {112, 60});
     icons.push_back(&Picture(world, slot, "Icon", "", {-30, 0}, {48, 48})->GetObject());
     texts.push_back(&Label(world, slot, "Count", "", {24, 0}, {62, 40}, 24, true)->GetObject());
   }
@@ -139,7 +139,7 @@ void BuildHeader(World& world, Object* canvas, StageManager& stage, BlockManager
 Object* BuildItemBar(World& world, Object* boardHolder) {
   using namespace game_layout;
   Object* bar = Child(world, boardHolder, "ItemBar", {0, kControlStripHeight + 60}, {420, 100});
-  Picture(world, bar, "Plate", "", {0, 0}, {420, 100})->SetColor(Color::Hex(0x0b1030, 0.7f));
+  Picture(world, bar, "Plate", "art/ui/slot_plate.svg", {0, 0}, {420, 100});
   const char* items[] = {"bigball", "lightningball", "fireball", "missile"};
   const EUseItem kinds[] = {EUseItem::BIGBALL, EUseItem::LIGHTNINGBALL, EUseItem::FIREBALL,
                             EUseItem::MISSILE};

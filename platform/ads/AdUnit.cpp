@@ -237,8 +237,7 @@ bool FullScreenAd::Show() {
   AdTag(*panel, {-290, 480});
   BuildContent(*panel);
   engine::Object* close = Box(*view, "Close", {300, 600}, {84, 84});
-  close->AddComponent<engine::Image>()->SetColor(engine::Color::Hex(0xffffff, 0.9f));
-  Label(*close, "Text", "X", {0, 0}, {84, 84}, 44, kInk, true);
+  close->AddComponent<engine::Image>()->SetPicture("art/ui/close_round.svg");
   engine::Ref<engine::Object> viewRef(view);
   close->AddComponent<engine::Button>()->AddOnClick([this, viewRef] {
     // A button of an earlier showing does nothing.

@@ -236,10 +236,9 @@ DynamicScrollList* BuildStageMap(Object& parent) {
   // The scroll bar along the right edge.
   Object* bar = Child(parent, "StageScrollBar", {engine::kCanvasWidth / 2 - 22, -60}, {24, 1000});
   auto* track = bar->AddComponent<engine::Image>();
-  track->SetColor(Color::Hex(0x0a0c26, 0.35f));
+  track->SetPicture("art/ui/map/scroll_track.svg");
   auto* scrollBar = bar->AddComponent<StageScrollBar>();
-  engine::Image* knob = Picture(*bar, "Knob", "", {0, 0}, {24, 120});
-  knob->SetColor(Color::Hex(0xffd26a));
+  engine::Image* knob = Picture(*bar, "Knob", "art/ui/map/scroll_knob.svg", {0, 0}, {24, 120});
   scrollBar->ScrollButton = engine::Ref<Object>(&knob->GetObject());
   scrollBar->_stageViewPort = listRef;
   list->_scrollBar = engine::Ref<StageScrollBar>(scrollBar);
