@@ -25,16 +25,25 @@ engine::Object* CreatePopupLayer(engine::World& world, const std::string& name) 
   return layer;
 }
 
-engine::Image* AddSceneBackdrop(engine::Object& canvas) {
-  engine::Object* o = canvas.GetWorld().CreateObject("SceneBackdrop", &canvas);
-  o->SetAsFirstSibling();
+namespace {
+
+// An image over its whole parent and far past its edges, so that letterbox bars are covered too.
+engine::Image* AddFullBleedImage(engine::Object& parent, const std::string& name) {
+  engine::Object* o = parent.GetWorld().CreateObject(name, &parent);
   engine::Anchors a;
   a.min = {0, 0};
   a.max = {1, 1};
   a.offsetMin = {-kFullBleed, -400};
   a.offsetMax = {kFullBleed, 400};
   o->SetAnchors(a);
-  auto* image = o->AddComponent<engine::Image>();
+  return o->AddComponent<engine::Image>();
+}
+
+}  // namespace
+
+engine::Image* AddSceneBackdrop(engine::Object& canvas) {
+  auto* image = AddFullBleedImage(canvas, "SceneBackdrop");
+  image->GetObject().SetAsFirstSibling();
   image->SetPicture("art/scene_backdrop.svg");
   image->SetRaycastTarget(false);
   return image;
@@ -58,15 +67,7 @@ void FillScreen(engine::Object& root) {
 }
 
 engine::Image* AddBackdrop(engine::Object& root, float alpha) {
-  engine::Object* o = root.GetWorld().CreateObject("Backdrop", &root);
-  engine::Anchors a;
-  a.min = {0, 0};
-  a.max = {1, 1};
-  // Wider than any screen, so letterbox bars are covered too.
-  a.offsetMin = {-kFullBleed, -400};
-  a.offsetMax = {kFullBleed, 400};
-  o->SetAnchors(a);
-  auto* image = o->AddComponent<engine::Image>();
+  auto* image = AddFullBleedImage(root, "Backdrop");
   image->SetColor(engine::Color::Hex(0x04051a, alpha));
   return image;
 }
