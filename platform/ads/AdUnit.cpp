@@ -1,5 +1,6 @@
 #include "platform/ads/AdUnit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/util/Log.h"
 #include "platform/ads/AdScreen.h"
@@ -30,6 +32,33 @@ constexpr float kStripHeight = 110.0f;
 const engine::Color kInk = engine::Color::Hex(0x1d2233);
 const engine::Color kPaper = engine::Color::Hex(0xf4f1e8);
 const engine::Color kTag = engine::Color::Hex(0xf2b134);
+
+// What a notch covers of the top of the portrait canvas (letterboxed on other
+// shapes), in canvas units, and the canvas's top edge below the screen's, in pixels.
+struct TopInset {
+  float canvasUnits = 0;
+  float canvasTopPixels = 0;
+  float pixelsPerUnit = 1;
+};
+
+TopInset NotchOverCanvas() {
+  TopInset out;
+  const engine::Vec2 screen = engine::Device::ScreenSize();
+  if (screen.x <= 0 || screen.y <= 0) return out;
+  const engine::ViewportMapping m =
+      engine::ViewportMapping::Letterbox(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  if (m.Height() <= 0) return out;
+  out.canvasTopPixels = m.Y();
+  out.pixelsPerUnit = m.Height() / (2 * kScreenHalfHeight);
+  // The safe area without what a banner covers: the device's own edges only.
+  const float covered = engine::Device::CoveredTop();
+  engine::Device::SetCoveredTop(0);
+  const engine::Rect safe = engine::Device::SafeArea();
+  engine::Device::SetCoveredTop(covered);
+  const float notch = screen.y - (safe.y + safe.h);
+  out.canvasUnits = std::max(0.0f, notch - m.Y()) / out.pixelsPerUnit;
+  return out;
+}
 
 engine::Object* Box(engine::Object& parent, const char* name, engine::Vec2 at, engine::Vec2 size) {
   engine::Object* o = parent.GetWorld().CreateObject(name, &parent);
@@ -178,8 +207,10 @@ void Banner::CoverTop(bool covered) {
   // notch. A rectangle floats over a popup and covers nothing for good.
   if (edge_ != BannerEdge::Top || size_ != BannerSize::Standard || covered == coveringTop_) return;
   coveringTop_ = covered;
-  const float share = kStripHeight / (2 * kScreenHalfHeight);
-  engine::Device::SetCoveredTop(covered ? share * engine::Device::ScreenSize().y : 0);
+  // Below the notch, as the banner is drawn: the game lays itself out under both.
+  const TopInset inset = NotchOverCanvas();
+  engine::Device::SetCoveredTop(
+      covered ? inset.canvasTopPixels + (inset.canvasUnits + kStripHeight) * inset.pixelsPerUnit : 0);
 }
 
 bool Banner::IsVisible() const { return view_ && view_->ActiveSelf(); }
@@ -197,6 +228,8 @@ void Banner::BuildView() {
   engine::Vec2 size = rectangle ? engine::Vec2{600, 500} : engine::Vec2{750, kStripHeight};
   float y = kScreenHalfHeight - size.y / 2;
   if (edge_ == BannerEdge::Bottom) y = -y;
+  // A strip at the top hangs below the notch, not under it.
+  if (edge_ == BannerEdge::Top && !rectangle) y -= NotchOverCanvas().canvasUnits;
   engine::Object& root = screen->GetObject();
   engine::Object* view = Box(root, rectangle ? "MediumRectangle" : "Banner", {0, y}, size);
   view->AddComponent<engine::Image>()->SetColor(kPaper);

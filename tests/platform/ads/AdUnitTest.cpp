@@ -111,6 +111,33 @@ TEST_F(AdKitTest, TheOverlayIsAboveThePopupsAndSurvivesSceneLoads) {
   EXPECT_EQ(AdScreen::Of(*world), screen) << "one overlay per world";
 }
 
+// On a phone with a notch the strip hangs below the notch and the game is told
+// to keep below both; on a tall phone the notch over the letterbox bar moves nothing.
+TEST_F(AdKitTest, ATopBannerHangsBelowTheNotch) {
+  struct Case {
+    const char* name;
+    engine::Vec2 screen;
+    float notch;        // pixels covered at the top
+    float bannerTop;    // canvas units of the strip's top edge
+    float coveredTop;   // pixels the game must keep clear
+  } cases[] = {{"no notch", {450, 800}, 0, 667, 65.967f},
+               {"a 40-pixel notch", {450, 800}, 40, 600.3f, 105.967f},
+               {"a notch over the bar of a tall phone", {450, 1050}, 40, 667, 190.8f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Device::SetScreen(c.screen, {0, 0, c.screen.x, c.screen.y - c.notch});
+    Banner top("unit-top", BannerSize::Standard, BannerEdge::Top);
+    top.Load();
+    Run(AdKit::LoadDelay() + 0.1f);
+    ASSERT_TRUE(top.IsVisible());
+    const float edge = top.View()->LocalPosition().y + top.View()->Size().y * 0.5f;
+    EXPECT_NEAR(edge, c.bannerTop, 0.1f);
+    EXPECT_NEAR(engine::Device::CoveredTop(), c.coveredTop, 0.01f);
+    top.Destroy();
+  }
+  engine::Device::SetScreen({450, 800}, {0, 0, 450, 800});
+}
+
 TEST_F(AdKitTest, ABannerShowsItselfWhenLoadedAndFollowsShowAndHide) {
   Banner top("unit-top", BannerSize::Standard, BannerEdge::Top);
   Banner rect("unit-rect", BannerSize::MediumRectangle, BannerEdge::Bottom);
