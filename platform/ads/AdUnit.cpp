@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/lang/Localization.h"
 #include "engine/render/Graphic.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -60,6 +61,18 @@ TopInset NotchOverCanvas() {
   return out;
 }
 
+// "{0}" of a term replaced by a number.
+std::string ReplaceCount(std::string text, int count) {
+  const size_t at = text.find("{0}");
+  if (at != std::string::npos) text.replace(at, 3, std::to_string(count));
+  return text;
+}
+
+// The kit's own words in the player's language, as a device kit would show them.
+std::string Said(const std::string& term, const std::string& english) {
+  return engine::Localization::HasTerm(term) ? engine::Localization::GetTerm(term) : english;
+}
+
 engine::Object* Box(engine::Object& parent, const char* name, engine::Vec2 at, engine::Vec2 size) {
   engine::Object* o = parent.GetWorld().CreateObject(name, &parent);
   o->SetSize(size);
@@ -96,7 +109,7 @@ void Picture(engine::Object& parent, const std::string& picture, engine::Vec2 at
 void AdTag(engine::Object& parent, engine::Vec2 at) {
   engine::Image* tag = Fill(parent, "AdTag", at, {56, 30}, kTag);
   tag->SetRaycastTarget(false);
-  Label(tag->GetObject(), "Text", "Ad", {0, 0}, {56, 30}, 20, kInk, true);
+  Label(tag->GetObject(), "Text", Said("Ads_Tag", "Ad"), {0, 0}, {56, 30}, 20, kInk, true);
 }
 
 }  // namespace
@@ -358,7 +371,8 @@ void RewardedVideo::TickShowing(float shown) {
   if (engine::Image* bar = bar_.get()) bar->SetFillAmount(std::fmin(1.0f, shown / kLength));
   if (engine::Text* text = countdown_.get()) {
     int left = static_cast<int>(std::ceil(kLength - shown));
-    text->SetText(left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward earned");
+    text->SetText(left > 0 ? ReplaceCount(Said("Ads_RewardIn", "Reward in {0} s"), left)
+                             : Said("Ads_RewardEarned", "Reward earned"));
   }
   if (earned_ || shown < kLength) return;
   earned_ = true;

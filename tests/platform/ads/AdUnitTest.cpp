@@ -11,9 +11,11 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/input/EventSystem.h"
+#include "engine/lang/Localization.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
 #include "engine/ui/Button.h"
+#include "engine/util/Resources.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/AdUnit.h"
 
@@ -136,6 +138,30 @@ TEST_F(AdKitTest, ATopBannerHangsBelowTheNotch) {
     top.Destroy();
   }
   engine::Device::SetScreen({450, 800}, {0, 0, 450, 800});
+}
+
+// The kit's own words follow the player's language.
+TEST_F(AdKitTest, TheAdTagSpeaksThePlayersLanguage) {
+  engine::Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
+  std::string why;
+  ASSERT_TRUE(engine::Localization::LoadDefault(&why)) << why;
+  struct Case {
+    const char* language;
+    const char* tag;
+  } cases[] = {{"en", "Ad"}, {"fr", "Pub"}, {"ja", "\xe5\xba\x83\xe5\x91\x8a"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(engine::Localization::SetLanguage(c.language));
+    Banner top("unit-top", BannerSize::Standard, BannerEdge::Top);
+    top.Load();
+    Run(AdKit::LoadDelay() + 0.1f);
+    ASSERT_TRUE(top.IsVisible());
+    engine::Object* tag = top.View()->Find("AdTag/Text");
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->GetComponent<engine::Text>()->GetText(), c.tag);
+    top.Destroy();
+  }
+  engine::Localization::SetLanguage("en");
 }
 
 TEST_F(AdKitTest, ABannerShowsItselfWhenLoadedAndFollowsShowAndHide) {
