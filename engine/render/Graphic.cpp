@@ -1,5 +1,7 @@
 #include "engine/render/Graphic.h"
 
+#include "engine/render/TextWrap.h"
+
 #include <cmath>
 
 #include "engine/core/Object.h"
@@ -107,15 +109,32 @@ void Image::Draw(DrawContext& context) const {
 void Text::SetLanguageHint(std::string language) { LanguageHintStorage() = std::move(language); }
 const std::string& Text::LanguageHint() { return LanguageHintStorage(); }
 
+const std::string& Text::LaidOutText(RenderBackend& backend, float fontPixels, float widthPixels) const {
+  if (!wrap_) return text_;
+  const std::string& language = LanguageHint();
+  if (wrappedFrom_ == text_ && wrappedPixels_ == fontPixels && wrappedWidth_ == widthPixels &&
+      wrappedBold_ == bold_ && wrappedLanguage_ == language && !wrapped_.empty())
+    return wrapped_;
+  wrapped_ = WrapText(text_, widthPixels, [&](const std::string& line) {
+    return backend.MeasureText(line, fontPixels, bold_, language).x;
+  });
+  wrappedFrom_ = text_;
+  wrappedPixels_ = fontPixels;
+  wrappedWidth_ = widthPixels;
+  wrappedBold_ = bold_;
+  wrappedLanguage_ = language;
+  return wrapped_;
+}
+
 void Text::Draw(DrawContext& context) const {
   if (text_.empty() || GetColor().a <= 0) return;
   const Object& o = GetObject();
   ScreenRect s = Place(o, context.Mapping(), o.LocalRect());
   float unitPixels = o.WorldMatrix().ScaleY() * context.Mapping().PixelsPerWorldUnit();
   TextDrawCommand cmd;
-  cmd.text = text_;
   cmd.fontPixels = fontSize_ * unitPixels;
   if (cmd.fontPixels < 1) return;
+  cmd.text = wrap_ ? LaidOutText(context.Backend(), cmd.fontPixels, std::fabs(s.width)) : text_;
   cmd.color = GetColor();
   cmd.center = s.center;
   cmd.width = std::fabs(s.width);

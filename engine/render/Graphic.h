@@ -78,6 +78,12 @@ class Text : public Graphic {
     outline_ = width;
     outlineColor_ = color;
   }
+  // Too long for its box, the text breaks into lines before it shrinks.
+  bool Wrap() const { return wrap_; }
+  void SetWrap(bool v) { wrap_ = v; }
+  // The text as drawn at `fontPixels` in a box `widthPixels` wide: broken into
+  // lines when it wraps (remembered while nothing changes).
+  const std::string& LaidOutText(RenderBackend& backend, float fontPixels, float widthPixels) const;
   // Picks the face of shared CJK fonts; empty follows the text itself.
   static void SetLanguageHint(std::string language);
   static const std::string& LanguageHint();
@@ -92,6 +98,11 @@ class Text : public Graphic {
   TextAlignV alignV_ = TextAlignV::Middle;
   float outline_ = 0;
   Color outlineColor_ = Color::Black();
+  bool wrap_ = false;
+  mutable std::string wrapped_, wrappedFrom_;
+  mutable float wrappedPixels_ = 0, wrappedWidth_ = 0;
+  mutable bool wrappedBold_ = false;
+  mutable std::string wrappedLanguage_;
 };
 
 }  // namespace engine

@@ -498,7 +498,11 @@ void AutoPlayer::PlayBoard(TouchBoard* touch, BallManager* balls, PlayerManager*
   float dropX = 0;
   float wanted = DropWorthCatching(lineY, &dropX) ? dropX : SteeringTarget(half);
   float target = engine::Clamp(wanted, -kHalfWidth + 1, kHalfWidth - 1);
-  engine::Vec2 point{target + kHalfWidth, kSteerY};
+  // A board shrunk to fit the screen has a narrower strip under it.
+  float strip = 2 * kHalfWidth;
+  if (TouchBoard* touch = TouchBoard::GetInstance())
+    if (touch->AreaWidth() > 0) strip = touch->AreaWidth();
+  engine::Vec2 point{kHalfWidth + target * strip / (2 * kHalfWidth), kSteerY};
   if (!pressed_)
     Press(point);
   else

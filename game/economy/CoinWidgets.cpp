@@ -130,8 +130,10 @@ engine::Template GetCoinTemplate() {
   return {
       "GetCoin", [](Object& root) {
         style::FillScreen(root);
-        style::AddBackdrop(root, 0.45f);
+        style::AddBackdrop(root, 0.6f);
         auto* popup = root.AddComponent<GetCoinPopup>();
+        // A card of its own: the amount never lands on the texts of the popup below.
+        style::AddPanel(root, {520, 600}, {0, 45});
         engine::Image* glow = style::AddImage(root, "Glow", "art/effects/ring.svg", kCoinCentre, {380, 380});
         glow->SetColor(Color::Hex(0xffd26a, 0.8f));
         style::AddImage(root, "Coin", kCoin, kCoinCentre, {210, 210});

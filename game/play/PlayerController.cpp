@@ -7,6 +7,7 @@
 #include "game/play/Ball.h"
 #include "game/play/BallManager.h"
 #include "game/play/PlayerManager.h"
+#include "game/play/TouchBoard.h"
 
 namespace game {
 
@@ -43,9 +44,19 @@ void PlayerController::ControllerMoved(float ratio) {
 }
 
 void PlayerController::Update() {
-  if (PlayerManager* paddle = PlayerManager::GetInstance()) paddle->PlayerMoved(ratio_);
-  if (BallManager* balls = BallManager::GetInstance())
-    for (Ball* ball : balls->GetMagnetBall()) ball->MoveMagnetPosition();
+  PlayerManager* paddle = PlayerManager::GetInstance();
+  if (paddle) paddle->PlayerMoved(ratio_);
+  BallManager* balls = BallManager::GetInstance();
+  if (!balls) return;
+  for (Ball* ball : balls->GetMagnetBall()) ball->MoveMagnetPosition();
+  // The ball waiting for its launch rides on the paddle.
+  TouchBoard* touch = TouchBoard::GetInstance();
+  Ball* resting = touch && !touch->IsStart() ? balls->GetBall() : nullptr;
+  if (paddle && resting && !resting->IsMove()) {
+    engine::Vec3 p = resting->GetObject().LocalPosition();
+    p.x = paddle->GetObject().LocalPosition().x;
+    resting->GetObject().SetLocalPosition(p);
+  }
 }
 
 void PlayerController::Init() {

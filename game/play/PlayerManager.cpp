@@ -71,15 +71,31 @@ void PlayerManager::SetScales(float mapScale) {
 void PlayerManager::PlayerMoved(float ratio) {
   if (!isStart_) return;
   engine::Object& self = GetObject();
-  const float halfWidth = self.Size().x * 0.5f * self.LocalScale().x;
-  minX_ = halfWidth - parentWidth_ * 0.5f;
-  maxX_ = parentWidth_ * 0.5f - halfWidth;
+  UpdateLimits();
   const float target =
       ratio < 0 ? std::max(minX_, parentWidth_ * ratio) : std::min(maxX_, parentWidth_ * ratio);
   const Vec3 p = self.LocalPosition();
   const float step = GetWorld().GetTime().DeltaTime() * playerSpeed_ * ItemableSpeed();
   Vec2 next = engine::MoveTowards(p.xy(), {target, p.y}, step);
   self.SetLocalPosition(next);
+  KeepInsideWalls();
+}
+
+void PlayerManager::UpdateLimits() {
+  const engine::Object& self = GetObject();
+  const float halfWidth = self.Size().x * 0.5f * self.LocalScale().x;
+  minX_ = halfWidth - parentWidth_ * 0.5f;
+  maxX_ = parentWidth_ * 0.5f - halfWidth;
+}
+
+void PlayerManager::KeepInsideWalls() {
+  // The walls push a growing paddle inwards at once: steering alone moves at most one
+  // speed step a frame (a tenth of it in item mode) and would leave it poking out.
+  if (parentWidth_ <= 0) return;
+  engine::Object& self = GetObject();
+  Vec3 p = self.LocalPosition();
+  p.x = minX_ > maxX_ ? 0.0f : engine::Clamp(p.x, minX_, maxX_);
+  if (p.x != self.LocalPosition().x) self.SetLocalPosition(p);
 }
 
 float PlayerManager::Angles(const engine::Object* ball) const {
@@ -124,6 +140,10 @@ engine::Sequence PlayerManager::SizeSequence() {
           break;
       }
       self.SetLocalScale(scale);
+      if (isStart_) {
+        UpdateLimits();
+        KeepInsideWalls();
+      }
       if (itemScaleTime_ <= 0) eLong_ = ELongItem::NONE;
     }
     co_await engine::NextFrame();

@@ -78,6 +78,8 @@ class PlayerManager : public Singleton<PlayerManager> {
   Laser* GetLaser() const;
 
  private:
+  void UpdateLimits();
+  void KeepInsideWalls();
   engine::Sequence SizeSequence();
   engine::Sequence MissileSequence();
   engine::Sequence OutoMoveSequence(engine::Ref<Ball> ball);

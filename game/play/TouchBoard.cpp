@@ -6,6 +6,7 @@
 #include "engine/render/Canvas.h"
 #include "game/play/Ball.h"
 #include "game/play/BallManager.h"
+#include "game/play/BoardFrame.h"
 #include "game/play/PlayerController.h"
 #include "game/stage/StageManager.h"
 
@@ -34,8 +35,16 @@ void TouchBoard::TakeMeasures() {
   if (!canvas || canvas->Size().x <= 0) return;
   canvasWidth_ = canvas->Size().x;
   canvasHight_ = canvas->Size().y;
-  sideRatio_ = std::fabs(canvasWidth_ - GetObject().Size().x) * 0.5f / canvasWidth_;
+  // The area's width in canvas units: the board may be shrunk to fit the screen.
+  const float areaWidth = AreaWidth();
+  sideRatio_ = std::fabs(canvasWidth_ - areaWidth) * 0.5f / canvasWidth_;
   myRatio_ = (1.0f - 2.0f * sideRatio_) * 0.5f;
+}
+
+float TouchBoard::AreaWidth() const {
+  engine::Object* canvas = canvasTransform_.get();
+  const float canvasScale = canvas ? canvas->WorldScale().x : 0.0f;
+  return GetObject().Size().x * (canvasScale > 0 ? GetObject().WorldScale().x / canvasScale : 1.0f);
 }
 
 float TouchBoard::GetCanvasScale() const {
@@ -49,7 +58,26 @@ void TouchBoard::OnPointerDown(const engine::PointerEventData& e) {
   if (stage && (stage->popupCount() > 0 || !stage->isMoveAble())) return;
   isTouchable_ = true;
   if (stage) stage->SetItemable(false);
+  EnsureCanvas();
+  TakeMeasures();  // the board may have been refitted since the last touch
+  steersResting_ = !isStart_ && PointerHeight(e) < board::kPaddleLine * FrameHeight();
   OnDrag(e);
+}
+
+float TouchBoard::FrameHeight() const {
+  engine::Object* frame = GetObject().Parent();
+  return frame ? frame->Size().y : 0.0f;
+}
+
+float TouchBoard::PointerHeight(const engine::PointerEventData& e) const {
+  if (!e.HasCamera() || e.cameraPixelHeight <= 0 || e.cameraPixelWidth <= 0) return 0.0f;
+  engine::Object* canvas = canvasTransform_.get();
+  engine::Object* frame = GetObject().Parent();
+  if (!canvas || !frame) return canvasHight_ * (e.position.y / e.cameraPixelHeight);
+  // Through the world, so that a board raised by a safe area or shrunk to fit is met where it is drawn.
+  const engine::Vec2 onCanvas{(e.position.x / e.cameraPixelWidth - 0.5f) * canvasWidth_,
+                              (e.position.y / e.cameraPixelHeight - 0.5f) * canvasHight_};
+  return frame->WorldToLocal(canvas->LocalToWorld(onCanvas)).y;
 }
 
 void TouchBoard::OnDrag(const engine::PointerEventData& e) {
@@ -65,16 +93,20 @@ void TouchBoard::OnDrag(const engine::PointerEventData& e) {
   realRatio_ = r;
   const bool onBoard = r >= -0.5f && r <= 0.5f;
 
-  if (isStart_) {
+  if (isStart_ || steersResting_) {
     if (!onBoard) return;
-    if (PlayerController* controller = PlayerController::GetInstance()) controller->ControllerMoved(r);
+    if (PlayerController* controller = PlayerController::GetInstance()) {
+      // Before launch the strip carries the resting ball along with the paddle.
+      if (steersResting_) controller->SetIsStart(true);
+      controller->ControllerMoved(r);
+    }
     return;
   }
 
   engine::Object* frame = GetObject().Parent();
   if (!frame) return;
   const float boardHeight = frame->Size().y;
-  const float yc = canvasHight_ * (e.position.y / e.cameraPixelHeight) - 0.5f * boardHeight;
+  const float yc = PointerHeight(e) - 0.5f * boardHeight;
   if (yc > 0.5f * boardHeight || !onBoard) return;
   BallManager* balls = BallManager::GetInstance();
   Ball* ball = balls ? balls->GetBall() : nullptr;
@@ -91,6 +123,13 @@ void TouchBoard::OnPointerUp(const engine::PointerEventData& /*e*/) {
       ball->SetIsMagnet(false);
       released = true;
     }
+  }
+
+  if (steersResting_) {
+    // Lifting the finger off the strip places the paddle; the launch waits for an aim above the ball.
+    steersResting_ = false;
+    isTouchable_ = false;
+    return;
   }
 
   if (isStart_) {

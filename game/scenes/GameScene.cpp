@@ -14,12 +14,14 @@
 #include "game/play/PlayTemplates.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/UseItemButton.h"
+#include "game/scenes/BoardFit.h"
 #include "game/scenes/BoardManagers.h"
 #include "game/scenes/GameSceneFlow.h"
 #include "game/scenes/HudWidgets.h"
 #include "game/scenes/NotchHighlight.h"
 #include "game/scenes/NotchTutorialMark.h"
 #include "game/scenes/PauseButton.h"
+#include "game/scenes/PopupStyle.h"
 #include "game/scenes/SafeAreaController.h"
 #include "game/scenes/ScenePopups.h"
 #include "game/stage/BlockContainer.h"
@@ -124,7 +126,7 @@ void BuildHeader(World& world, Object* canvas, StageManager& stage, BlockManager
   for (int i = 0; i < kMissionSlots; ++i) {
     Object* slot =
         Child(world, header, "Mission" + std::to_string(i + 1), {-300.0f + 118 * i, -48}, {112, 60});
-    Picture(world, slot, "Plate", "", {0, 0}, {112, 60})->SetColor(Color::Hex(0x1a2356, 0.75f));
+    Picture(world, slot, "Plate", "art/ui/slot_plate.svg", {0, 0}, {112, 60});
     icons.push_back(&Picture(world, slot, "Icon", "", {-30, 0}, {48, 48})->GetObject());
     texts.push_back(&Label(world, slot, "Count", "", {24, 0}, {62, 40}, 24, true)->GetObject());
   }
@@ -147,7 +149,7 @@ void BuildHeader(World& world, Object* canvas, StageManager& stage, BlockManager
 Object* BuildItemBar(World& world, Object* boardHolder) {
   using namespace game_layout;
   Object* bar = Child(world, boardHolder, "ItemBar", {0, kControlStripHeight + 60}, {420, 100});
-  Picture(world, bar, "Plate", "", {0, 0}, {420, 100})->SetColor(Color::Hex(0x0b1030, 0.7f));
+  Picture(world, bar, "Plate", "art/ui/slot_plate.svg", {0, 0}, {420, 100});
   const char* items[] = {"bigball", "lightningball", "fireball", "missile"};
   const EUseItem kinds[] = {EUseItem::BIGBALL, EUseItem::LIGHTNINGBALL, EUseItem::FIREBALL,
                             EUseItem::MISSILE};
@@ -183,14 +185,8 @@ void BuildGameScene(World& world) {
   // The interface lives in a child canvas stretched to the device's safe
   // area: the header hangs from its top, the board stands on its bottom, and
   // a notch eats into the empty band above the top wall.
-  canvas->AddComponent<SafeAreaController>();
-  Object* safe = Child(world, canvas, "SafeArea", {0, 0}, {engine::kCanvasWidth, engine::kCanvasHeight});
-  safe->AddComponent<engine::Canvas>();
-  safe->AddComponent<CanvasPropertyOverrider>();
-  engine::Anchors fill;
-  fill.min = {0, 0};
-  fill.max = {1, 1};
-  safe->SetAnchors(fill);
+  popup_style::AddSceneBackdrop(*canvas);
+  Object* safe = AddSafeAreaCanvas(*canvas);
 
   Object* holder = Child(world, safe, "Board", {0, -667}, {750, kBoardHeight});
   holder->SetPivot({0.5f, 0.0f});
@@ -199,6 +195,7 @@ void BuildGameScene(World& world) {
   bottom.offsetMin = {-375, 0};
   bottom.offsetMax = {375, kBoardHeight};
   holder->SetAnchors(bottom);
+  holder->AddComponent<BoardFit>()->SetHeaderHeight(kHeaderHeight);
   Picture(world, holder, "Background", "art/board_background.svg", {0, kBoardHeight * 0.5f},
           {750, kBoardHeight});
   Object* blockBoard = Child(world, holder, "BlockBoard", {kBlockBoardLeft, kBlockBoardTop}, {751, 546});

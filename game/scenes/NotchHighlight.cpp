@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "game/scenes/SafeAreaController.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ engine::Anchors NotchStripAnchors(engine::Vec2 screen, engine::Rect safe) {
   a.min = {0, 1};
   a.max = {1, 1};
   if (screen.x <= 0 || screen.y <= 0) return a;
-  a.min = {0, std::min(1.0f, (safe.y + safe.h) / screen.y)};
+  a.min = {0, SafeAreaAnchors(screen, safe).max.y};
   return a;
 }
 

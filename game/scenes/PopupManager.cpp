@@ -149,7 +149,10 @@ void PopupManager::UnLockTouch() {
 
 void PopupManager::OnApplicationPause(bool) {
   // Leaving and coming back act alike: the player returns to the pause popup.
-  if (!BackKeyPop || TopPopup() || !StageManager::GetInstance()) return;
+  // Not before play has begun: a window that takes its focus late reports a
+  // loss while the stage is still fading in, and the mission guide comes first.
+  StageManager* stage = StageManager::GetInstance();
+  if (!BackKeyPop || TopPopup() || !stage || !stage->isMoveAble()) return;
   PopupList* list = PopupList::GetInstance();
   bool isPause = BackKeyPop.name == PopupList::SlotName(EPopup::Popup_GamePause) ||
                  (list && list->Has(EPopup::Popup_GamePause) &&

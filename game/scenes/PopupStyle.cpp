@@ -25,6 +25,39 @@ engine::Object* CreatePopupLayer(engine::World& world, const std::string& name) 
   return layer;
 }
 
+namespace {
+
+// An image over its whole parent and far past its edges, so that letterbox bars are covered too.
+engine::Image* AddFullBleedImage(engine::Object& parent, const std::string& name) {
+  engine::Object* o = parent.GetWorld().CreateObject(name, &parent);
+  engine::Anchors a;
+  a.min = {0, 0};
+  a.max = {1, 1};
+  a.offsetMin = {-kFullBleed, -400};
+  a.offsetMax = {kFullBleed, 400};
+  o->SetAnchors(a);
+  return o->AddComponent<engine::Image>();
+}
+
+}  // namespace
+
+engine::Image* AddSceneBackdrop(engine::Object& canvas) {
+  auto* image = AddFullBleedImage(canvas, "SceneBackdrop");
+  image->GetObject().SetAsFirstSibling();
+  image->SetPicture("art/scene_backdrop.svg");
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+void ShowAffordable(engine::Object& button, bool affordable) {
+  // Alphas are left to the popup's fades.
+  if (engine::Object* label = button.Find("Text"))
+    if (auto* text = label->GetComponent<engine::Text>())
+      text->SetColor((affordable ? kTextColor : kUnaffordableColor).WithAlpha(text->GetColor().a));
+  if (auto* face = button.GetComponent<engine::Image>())
+    face->SetColor((affordable ? engine::Color::White() : engine::Color::Hex(0x8a8fa8)).WithAlpha(face->GetColor().a));
+}
+
 void FillScreen(engine::Object& root) {
   engine::Anchors a;
   a.min = {0, 0};
@@ -34,15 +67,7 @@ void FillScreen(engine::Object& root) {
 }
 
 engine::Image* AddBackdrop(engine::Object& root, float alpha) {
-  engine::Object* o = root.GetWorld().CreateObject("Backdrop", &root);
-  engine::Anchors a;
-  a.min = {0, 0};
-  a.max = {1, 1};
-  // Wider than any screen, so letterbox bars are covered too.
-  a.offsetMin = {-400, -400};
-  a.offsetMax = {400, 400};
-  o->SetAnchors(a);
-  auto* image = o->AddComponent<engine::Image>();
+  auto* image = AddFullBleedImage(root, "Backdrop");
   image->SetColor(engine::Color::Hex(0x04051a, alpha));
   return image;
 }

@@ -40,6 +40,8 @@ inline constexpr float kSmallSize = 26;
 inline const engine::Color kTextColor = engine::Color::White();
 inline const engine::Color kOutlineColor = engine::Color::Hex(0x0a0c26);
 inline const engine::Color kAccentColor = engine::Color::Hex(0xffd26a);
+// A price the player's coins do not reach.
+inline const engine::Color kUnaffordableColor = engine::Color::Hex(0xff6f6f);
 
 inline constexpr float kBackdropAlpha = 0.6f;
 
@@ -47,6 +49,16 @@ enum class ButtonStyle { Blue, Green };
 
 // The holder of a scene's popups: a screen canvas drawn above the game.
 engine::Object* CreatePopupLayer(engine::World& world, const std::string& name = "PopupManager");
+
+// Shades and backdrops reach this far past the canvas's sides: the portrait
+// canvas is letterboxed on wide windows and the bars must not show bare.
+inline constexpr float kFullBleed = 2400.0f;
+// A scene's own night backdrop behind everything on its root canvas, bars included.
+engine::Image* AddSceneBackdrop(engine::Object& canvas);
+
+// A priced button in the state the player's coins allow: out of reach, its
+// price turns red and its face dims (it still answers, leading to the shop).
+void ShowAffordable(engine::Object& button, bool affordable);
 
 // Makes a popup root cover the whole screen.
 void FillScreen(engine::Object& root);

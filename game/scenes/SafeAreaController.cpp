@@ -2,17 +2,44 @@
 
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/render/Renderer.h"
 
 namespace game {
+
+engine::Rect CanvasOnScreen(engine::Vec2 screen) {
+  const engine::ViewportMapping m =
+      engine::ViewportMapping::Letterbox(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  return {m.X(), screen.y - m.Y() - m.Height(), m.Width(), m.Height()};
+}
 
 engine::Anchors SafeAreaAnchors(engine::Vec2 screen, engine::Rect safe) {
   engine::Anchors a;
   a.min = {0, 0};
   a.max = {1, 1};
   if (screen.x <= 0 || screen.y <= 0) return a;
-  a.min = {safe.x / screen.x, safe.y / screen.y};
-  a.max = {(safe.x + safe.w) / screen.x, (safe.y + safe.h) / screen.y};
+  // The portrait canvas is letterboxed on other shapes: what a notch or a
+  // banner covers of the bars beside it does not eat into the canvas.
+  const engine::Rect canvas = CanvasOnScreen(screen);
+  if (canvas.w <= 0 || canvas.h <= 0) return a;
+  auto share = [](float v, float from, float length) { return engine::Clamp01((v - from) / length); };
+  a.min = {share(safe.x, canvas.x, canvas.w), share(safe.y, canvas.y, canvas.h)};
+  a.max = {share(safe.x + safe.w, canvas.x, canvas.w), share(safe.y + safe.h, canvas.y, canvas.h)};
   return a;
+}
+
+engine::Object* AddSafeAreaCanvas(engine::Object& rootCanvas) {
+  engine::World& world = rootCanvas.GetWorld();
+  engine::Object* safe = world.CreateObject("SafeArea", &rootCanvas);
+  safe->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
+  safe->AddComponent<engine::Canvas>();
+  safe->AddComponent<CanvasPropertyOverrider>();
+  engine::Anchors fill;
+  fill.min = {0, 0};
+  fill.max = {1, 1};
+  safe->SetAnchors(fill);
+  // Added last: it fits the child above as soon as it is created.
+  rootCanvas.AddComponent<SafeAreaController>();
+  return safe;
 }
 
 void CanvasPropertyOverrider::UpdateCanvasProperty(int rootSortingOrder) {

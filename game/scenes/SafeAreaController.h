@@ -21,9 +21,19 @@ enum AreaUpdateTiming : int {
   EveryPhysicsStep = 32,
 };
 
-// The safe area as anchors of the screen: min (x / W, y / H), max
-// ((x + w) / W, (y + h) / H). The whole screen when the screen has no size.
+// The safe area as anchors of the canvas: on a screen of the canvas's shape
+// min (x / W, y / H), max ((x + w) / W, (y + h) / H); on other shapes the
+// part of the safe area over the letterboxed canvas. The whole canvas when
+// the screen has no size.
 engine::Anchors SafeAreaAnchors(engine::Vec2 screen, engine::Rect safeArea);
+// Gives a scene's root canvas its safe-area fit: the controller on the root
+// and a child canvas "SafeArea", stretched to the safe area, for the
+// interface to hang from. Returns that child.
+engine::Object* AddSafeAreaCanvas(engine::Object& rootCanvas);
+
+// Where the letterboxed portrait canvas lies on a screen, in pixels with y up
+// from the bottom edge (as the safe area is given).
+engine::Rect CanvasOnScreen(engine::Vec2 screen);
 
 // On a canvas below the root: stretches it to the safe area and sorts it
 // above the root.

@@ -76,6 +76,8 @@ void MobObstacle::HoldInsideBoard() {
 }
 
 void MobObstacle::Damaged(bool isFire) {
+  // Its burst and score are paid once; a second ball within its last 0.2 s only bounces.
+  if (dying_) return;
   if (isFire) {
     while (property.HP > 0) {
       property.HP -= 1;

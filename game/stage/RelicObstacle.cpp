@@ -24,6 +24,11 @@ void RelicObstacle::SettingBlock(const BlockData& data, int MoveProperty) {
 }
 
 void RelicObstacle::Damaged(bool /*isFire*/) {
+  // A big ball reaches the relic through both of its cells in one strike: one hit.
+  const engine::Time& time = GetWorld().GetTime();
+  const std::pair<long long, long long> strike{time.FrameCount(), time.PhysicsStepCount()};
+  if (strike == lastStrike) return;
+  lastStrike = strike;
   PlayStageSound(&SoundManager::Drop_Relic);
   if (isDamaged) return;
   isDamaged = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Ref.h"
 #include "game/stage/BigObjectSupport.h"
@@ -40,6 +42,8 @@ class RelicObstacle : public GameBlock, public engine::AnimationEventReceiver {
   bool SendRelicToHeader();
 
   bool isDamaged = false;
+  // Frame and physics step of the last strike.
+  std::pair<long long, long long> lastStrike{-1, -1};
   engine::Ref<engine::Animator> animator;
   engine::Ref<BigObjectSupport> subPart;
 };

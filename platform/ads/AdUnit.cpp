@@ -1,12 +1,15 @@
 #include "platform/ads/AdUnit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
 
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/lang/Localization.h"
 #include "engine/render/Graphic.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/util/Log.h"
 #include "platform/ads/AdScreen.h"
@@ -36,6 +39,46 @@ using kit::Box;
 using kit::Fill;
 using kit::Label;
 
+// What a notch covers of the top of the portrait canvas (letterboxed on other
+// shapes), in canvas units, and the canvas's top edge below the screen's, in pixels.
+struct TopInset {
+  float canvasUnits = 0;
+  float canvasTopPixels = 0;
+  float pixelsPerUnit = 1;
+};
+
+TopInset NotchOverCanvas() {
+  TopInset out;
+  const engine::Vec2 screen = engine::Device::ScreenSize();
+  if (screen.x <= 0 || screen.y <= 0) return out;
+  const engine::ViewportMapping m =
+      engine::ViewportMapping::Letterbox(static_cast<int>(screen.x), static_cast<int>(screen.y));
+  if (m.Height() <= 0) return out;
+  out.canvasTopPixels = m.Y();
+  out.pixelsPerUnit = m.Height() / (2 * kScreenHalfHeight);
+  // The safe area without what a banner covers: the device's own edges only.
+  const float covered = engine::Device::CoveredTop();
+  engine::Device::SetCoveredTop(0);
+  const engine::Rect safe = engine::Device::SafeArea();
+  engine::Device::SetCoveredTop(covered);
+  const float notch = screen.y - (safe.y + safe.h);
+  out.canvasUnits = std::max(0.0f, notch - m.Y()) / out.pixelsPerUnit;
+  return out;
+}
+
+// "{0}" of a term replaced by a number.
+std::string ReplaceCount(std::string text, int count) {
+  const size_t at = text.find("{0}");
+  if (at != std::string::npos) text.replace(at, 3, std::to_string(count));
+  return text;
+}
+
+// The kit's own words in the player's language, as a device kit would show them.
+std::string Said(const std::string& term, const std::string& english) {
+  return engine::Localization::HasTerm(term) ? engine::Localization::GetTerm(term) : english;
+}
+
+
 void Picture(engine::Object& parent, const std::string& picture, engine::Vec2 at, engine::Vec2 size) {
   if (picture.empty()) return;
   auto* image = Box(parent, "Picture", at, size)->AddComponent<engine::Image>();
@@ -48,7 +91,7 @@ void Picture(engine::Object& parent, const std::string& picture, engine::Vec2 at
 void AdTag(engine::Object& parent, engine::Vec2 at) {
   engine::Image* tag = Fill(parent, "AdTag", at, {56, 30}, kTag);
   tag->SetRaycastTarget(false);
-  Label(tag->GetObject(), "Text", "Ad", {0, 0}, {56, 30}, 20, kInk, true);
+  Label(tag->GetObject(), "Text", Said("Ads_Tag", "Ad"), {0, 0}, {56, 30}, 20, kInk, true);
 }
 
 }  // namespace
@@ -159,8 +202,10 @@ void Banner::CoverTop(bool covered) {
   // notch. A rectangle floats over a popup and covers nothing for good.
   if (edge_ != BannerEdge::Top || size_ != BannerSize::Standard || covered == coveringTop_) return;
   coveringTop_ = covered;
-  const float share = kStripHeight / (2 * kScreenHalfHeight);
-  engine::Device::SetCoveredTop(covered ? share * engine::Device::ScreenSize().y : 0);
+  // Below the notch, as the banner is drawn: the game lays itself out under both.
+  const TopInset inset = NotchOverCanvas();
+  engine::Device::SetCoveredTop(
+      covered ? inset.canvasTopPixels + (inset.canvasUnits + kStripHeight) * inset.pixelsPerUnit : 0);
 }
 
 bool Banner::IsVisible() const { return view_ && view_->ActiveSelf(); }
@@ -178,6 +223,8 @@ void Banner::BuildView() {
   engine::Vec2 size = rectangle ? engine::Vec2{600, 500} : engine::Vec2{750, kStripHeight};
   float y = kScreenHalfHeight - size.y / 2;
   if (edge_ == BannerEdge::Bottom) y = -y;
+  // A strip at the top hangs below the notch, not under it.
+  if (edge_ == BannerEdge::Top && !rectangle) y -= NotchOverCanvas().canvasUnits;
   engine::Object& root = screen->GetObject();
   engine::Object* view = Box(root, rectangle ? "MediumRectangle" : "Banner", {0, y}, size);
   view->AddComponent<engine::Image>()->SetColor(kPaper);
@@ -218,8 +265,7 @@ bool FullScreenAd::Show() {
   AdTag(*panel, {-290, 480});
   BuildContent(*panel);
   engine::Object* close = Box(*view, "Close", {300, 600}, {84, 84});
-  close->AddComponent<engine::Image>()->SetColor(engine::Color::Hex(0xffffff, 0.9f));
-  Label(*close, "Text", "X", {0, 0}, {84, 84}, 44, kInk, true);
+  close->AddComponent<engine::Image>()->SetPicture("art/ui/close_round.svg");
   engine::Ref<engine::Object> viewRef(view);
   close->AddComponent<engine::Button>()->AddOnClick([this, viewRef] {
     // A button of an earlier showing does nothing.
@@ -307,7 +353,8 @@ void RewardedVideo::TickShowing(float shown) {
   if (engine::Image* bar = bar_.get()) bar->SetFillAmount(std::fmin(1.0f, shown / kLength));
   if (engine::Text* text = countdown_.get()) {
     int left = static_cast<int>(std::ceil(kLength - shown));
-    text->SetText(left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward earned");
+    text->SetText(left > 0 ? ReplaceCount(Said("Ads_RewardIn", "Reward in {0} s"), left)
+                             : Said("Ads_RewardEarned", "Reward earned"));
   }
   if (earned_ || shown < kLength) return;
   earned_ = true;

@@ -9,6 +9,7 @@
 #include "game/play/BallManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
+#include "game/scenes/PopupStyle.h"
 #include "game/scenes/SoundManager.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/RewardAdsButton.h"
@@ -41,10 +42,41 @@ void BuyToRemainMovePopup::OnPopupSetting() {
   if (!stage) return;
   if (goldContinueButton && stage->IsGoldLife()) goldContinueButton->SetActive(false);
   if (rewardContinueButton && stage->IsAdsLife()) rewardContinueButton->SetActive(false);
+  CloseTheGap();
+  ShowPriceState();
   stage->OnPopup();
 }
 
+void BuyToRemainMovePopup::CloseTheGap() {
+  engine::Object* gold = goldContinueButton.get();
+  engine::Object* video = rewardContinueButton.get();
+  if (!gold || !video) return;
+  if (!slotsTaken_) {
+    goldSlotY_ = gold->LocalPosition().y;
+    videoSlotY_ = video->LocalPosition().y;
+    slotsTaken_ = true;
+  }
+  // The offer left alone stands between the two places, not over a hole.
+  const float middle = (goldSlotY_ + videoSlotY_) * 0.5f;
+  auto place = [](engine::Object& o, float y) {
+    engine::Vec3 p = o.LocalPosition();
+    p.y = y;
+    o.SetLocalPosition(p);
+  };
+  const bool both = gold->ActiveSelf() && video->ActiveSelf();
+  place(*gold, both ? goldSlotY_ : middle);
+  place(*video, both ? videoSlotY_ : middle);
+}
+
+void BuyToRemainMovePopup::ShowPriceState() {
+  PlayerData* data = PlayerData::GetInstance();
+  if (data && goldContinueButton)
+    popup_style::ShowAffordable(*goldContinueButton, data->Gold() >= kContinuePrice);
+}
+
 void BuyToRemainMovePopup::Update() {
+  // Coins bought in the shop over it make the price payable.
+  ShowPriceState();
   // A video watched to the end marks the stage; the offer then closes as
   // bought.
   if (!waitingForVideo_ || closing_) return;

@@ -46,10 +46,16 @@ class BuyToRemainMovePopup : public PopupSetting, public engine::AnimationEventR
   void Update() override;
 
  private:
+  // Moves a lone continue button into the middle of the two buttons' places.
+  void CloseTheGap();
+  void ShowPriceState();
+
   bool waitingForVideo_ = false;
   bool closing_ = false;
   // How the ball was won back, for the notice: 0 coins, 1 a video.
   int continueType_ = 0;
+  bool slotsTaken_ = false;
+  float goldSlotY_ = 0, videoSlotY_ = 0;
 };
 
 // Shown when a stage is lost: the score and the coins gathered, and the

@@ -7,6 +7,7 @@
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SoundManager.h"
+#include "game/scenes/PopupStyle.h"
 #include "game/services/ads/RewardAdsButton.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/StageManager.h"
@@ -41,10 +42,17 @@ bool BuyItemPopup::ItemSetting(int WhatItem) {
   if (_itemName) _itemName->SetTerm("Item_N_" + number);
   if (_itemInfomation) _itemInfomation->SetTerm("Item_I_" + number);
   if (_itemPayGold) _itemPayGold->SetText(std::to_string(_itemPrice[WhatItem]));
+  ShowPriceState();
   ShowOnly(_itemList, WhatItem);
   // The big ball has no shadow.
   ShowOnly(_itemShadow, WhatItem == 0 ? -1 : WhatItem);
   return true;
+}
+
+void BuyItemPopup::ShowPriceState() {
+  PlayerData* data = PlayerData::GetInstance();
+  engine::Object* button = _itemPayGold ? _itemPayGold->GetObject().Parent() : nullptr;
+  if (data && button) popup_style::ShowAffordable(*button, data->Gold() >= _itemPrice[_itemValues]);
 }
 
 void BuyItemPopup::BuyItem() {

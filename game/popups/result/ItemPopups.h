@@ -50,8 +50,12 @@ class BuyItemPopup : public PopupSetting {
 
  protected:
   void Start() override;
+  // Coins may arrive while it is open (its video): the price follows.
+  void Update() override { ShowPriceState(); }
 
  private:
+  void ShowPriceState();
+
   int _itemValues = 0;
   bool closing_ = false;
 };

@@ -293,6 +293,11 @@ engine::Template MissionFailTemplate() {
           }};
 }
 
+constexpr const char* kSwitchOn = "art/ui/popup/switch_on.svg";
+constexpr const char* kSwitchOff = "art/ui/popup/switch_off.svg";
+constexpr const char* kMusicIcon = "art/ui/popup/icon_music.svg";
+constexpr const char* kSoundIcon = "art/ui/popup/icon_sound.svg";
+
 engine::Template GamePauseTemplate() {
   return {"Popup_GamePause", [](engine::Object& root) {
             style::FillScreen(root);
@@ -301,16 +306,18 @@ engine::Template GamePauseTemplate() {
             engine::Ref<GamePausePopup> self(popup);
             engine::Object* panel = style::AddPanel(root, {600, 640}, {0, 40});
             style::AddTitle(*panel, "Pause_Title");
-            // The two switches: green when on.
-            popup->_bgmImage = {style::kButtonGreen, style::kButtonBlue};
-            popup->_sfxImage = {style::kButtonGreen, style::kButtonBlue};
-            auto makeSwitch = [&](const char* name, const char* term, float x, engine::Ref<Toggle>& toggle,
-                                  engine::Ref<engine::Image>& image) {
-              engine::Object* o = Group(*panel, name, {x, 130}, {220, 100});
-              auto* picture = o->AddComponent<engine::Image>();
-              picture->SetPicture(style::kButtonGreen);
-              style::AddLabel(*o, "Text", term, {0, 4}, {190, 80}, style::kBodySize);
-              auto* t = o->AddComponent<Toggle>();
+            // The two switches: the knob's side and its tick or cross tell on from off, not a colour.
+            popup->_bgmImage = {kSwitchOn, kSwitchOff};
+            popup->_sfxImage = {kSwitchOn, kSwitchOff};
+            auto makeSwitch = [&](const char* name, const char* term, const char* icon, float x,
+                                  engine::Ref<Toggle>& toggle, engine::Ref<engine::Image>& image) {
+              engine::Object* o = Group(*panel, name, {x, 120}, {240, 150});
+              style::AddImage(*o, "Icon", icon, {-78, 40}, {48, 48})->SetRaycastTarget(false);
+              style::AddLabel(*o, "Text", term, {22, 40}, {150, 50}, style::kBodySize);
+              engine::Object* knob = Group(*o, "Switch", {0, -28}, {180, 80});
+              auto* picture = knob->AddComponent<engine::Image>();
+              picture->SetPicture(kSwitchOn);
+              auto* t = knob->AddComponent<Toggle>();
               t->SetIsOnWithoutNotify(true);
               t->AddValueChanged([self, t](bool) {
                 if (self) self->ChangeToggle(t);
@@ -318,8 +325,8 @@ engine::Template GamePauseTemplate() {
               toggle = t;
               image = picture;
             };
-            makeSwitch("Music", "Pause_Music", -130, popup->_soundBGM, popup->_soundBGMImage);
-            makeSwitch("Effects", "Pause_Effects", 130, popup->_soundSFX, popup->_soundSFXImage);
+            makeSwitch("Music", "Pause_Music", kMusicIcon, -140, popup->_soundBGM, popup->_soundBGMImage);
+            makeSwitch("Effects", "Pause_Effects", kSoundIcon, 140, popup->_soundSFX, popup->_soundSFXImage);
             Bind(style::AddButton(*panel, "Map", "Result_Map", {-130, -60}), popup,
                  &GamePausePopup::OnClickGoMain);
             Bind(style::AddButton(*panel, "Replay", "Result_Replay", {130, -60}), popup,
@@ -332,11 +339,15 @@ engine::Template GamePauseTemplate() {
 
 namespace {
 
-// Coins for a video, on the item popups' panels at height y.
+// Coins for a video, on the item popups' panels at height y; its coin rides inside it.
 RewardAdsButton* AddCoinVideoButton(engine::Object& panel, float y) {
   engine::Button* video =
-      style::AddButton(panel, "AdsCoins", "Ads_FreeCoins", {30, y}, style::ButtonStyle::Blue, {320, 90});
-  engine::Image* videoCoin = style::AddImage(panel, "AdsCoinsIcon", kCoin, {-160, y + 2}, {56, 56});
+      style::AddButton(panel, "AdsCoins", "Ads_FreeCoins", {0, y}, style::ButtonStyle::Blue, {340, 90});
+  if (engine::Object* text = video->GetObject().Find("Text")) {
+    text->SetLocalPosition(engine::Vec2{28, 0});
+    text->SetSize({250, 70});
+  }
+  engine::Image* videoCoin = style::AddImage(video->GetObject(), "AdsCoinsIcon", kCoin, {-128, 2}, {56, 56});
   auto* reward = video->GetObject().AddComponent<RewardAdsButton>();
   reward->RewardType = ERewardType::SHOP;
   reward->RewardCoin = BuyItemPopup::kAdsRewardCoin;
@@ -387,7 +398,7 @@ engine::Template BuyItemTemplate() {
             popup->Gold = coin_widgets::AddCoinCounter(*panel, "Coins", {0, -290}, 230);
             Bind(shop_widgets::AddShopButton(*panel, {215, -290}), popup, &BuyItemPopup::OnClickShopButton);
             // Coins for a video, switched on by the popup's set-up.
-            popup->rewardAdsButton = AddCoinVideoButton(*panel, -375);
+            popup->rewardAdsButton = AddCoinVideoButton(*panel, -365);
             engine::Button* close =
                 style::AddButton(*panel, "Close", "", {250, 400}, style::ButtonStyle::Blue, {80, 80});
             close->GetObject().Find("Text")->GetComponent<engine::Text>()->SetText("X");

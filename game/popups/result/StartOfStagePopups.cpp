@@ -174,16 +174,18 @@ engine::Template TutorialTemplate() {
         for (int i = 0; i < 5; ++i) {
           float y = -120.0f - 150.0f * static_cast<float>(i);
           engine::Object* slot = root.GetWorld().CreateObject("Entry_" + std::to_string(i), entries);
-          slot->SetSize({600, 140});
+          slot->SetSize({600, 146});
           slot->SetLocalPosition(Vec2{0, y});
           slot->AddComponent<engine::Image>()->SetColor(engine::Color::Hex(0x1a1e58));
           popup->tutorialItems.emplace_back(slot);
           popup->tutorialImage.emplace_back(style::AddImage(*slot, "Icon", "", {-230, 0}, {110, 110}));
           engine::Text* name =
-              style::AddLabel(*slot, "Name", "", {70, 36}, {440, 50}, style::kBodySize, style::kAccentColor);
+              style::AddLabel(*slot, "Name", "", {70, 48}, {440, 46}, style::kBodySize, style::kAccentColor);
           name->SetAlignment(engine::TextAlignH::Left, engine::TextAlignV::Middle);
-          engine::Text* info = style::AddLabel(*slot, "Info", "", {70, -22}, {440, 76}, style::kSmallSize);
+          // Room for three lines: long languages wrap instead of shrinking.
+          engine::Text* info = style::AddLabel(*slot, "Info", "", {70, -28}, {440, 90}, style::kSmallSize);
           info->SetAlignment(engine::TextAlignH::Left, engine::TextAlignV::Top);
+          info->SetWrap(true);
           popup->obstacle_Name.emplace_back(name->GetComponent<engine::LocalizedText>());
           popup->obstacle_Info.emplace_back(info->GetComponent<engine::LocalizedText>());
         }
@@ -192,8 +194,10 @@ engine::Template TutorialTemplate() {
         for (int k = 0; k < kObstacleTutorialCount; ++k)
           popup->tutorialSprites.emplace_back(ObstacleTutorialPicture(k));
 
-        engine::Text* special = style::AddLabel(root, "SpecialText", "", {0, -180}, {640, 150},
+        // Inside the panel's card, clear of the hand and of the paddle and ball below it.
+        engine::Text* special = style::AddLabel(root, "SpecialText", "", {0, 320}, {580, 190},
                                                 style::kBodySize, style::kAccentColor);
+        special->SetWrap(true);
         popup->specialText = special->GetComponent<engine::LocalizedText>();
 
         // The controls demonstration: a paddle, a ball with its aim arrow and a hand.

@@ -81,6 +81,7 @@ void TutorialPopup::OnPopupSetting() {
     Show(Tutorial_Title, true);
     Show(notFirstStageTutorial, false);
     if (specialText) specialText->SetTerm(page.specialText);
+    ShowAsCard();
     Show(HandImage, true);
     Show(playerBarObject, true);
     Show(ballObject, true);
@@ -103,6 +104,21 @@ void TutorialPopup::OnPopupSetting() {
     FillPage(page);
   }
   StartCloseDelay();
+}
+
+void TutorialPopup::ShowAsCard() {
+  // The controls are shown on the board itself: the panel shrinks to a card
+  // at the top for the words, and the board, the hand and the demonstration
+  // stay in sight below it.
+  engine::Object* panel = popupRect.get();
+  if (!panel) return;
+  panel->SetSize({panel->Size().x, kControlsCardHeight});
+  panel->ApplyLayout();
+  if (!specialText) return;
+  const float top = panel->LocalPosition().y + (1.0f - panel->Pivot().y) * kControlsCardHeight;
+  engine::Object& label = specialText->GetObject();
+  label.SetLocalPosition(engine::Vec2{0, top - kControlsCardHeight * 0.5f - 20});
+  label.SetSize({panel->Size().x - 80, kControlsCardHeight - 100});
 }
 
 void TutorialPopup::FillPage(const TutorialPage& page) {
@@ -135,13 +151,22 @@ void TutorialPopup::FillPage(const TutorialPage& page) {
     if (!page.specialText.empty()) specialText->SetTerm(page.specialText);
   }
   if (popupRect) {
-    engine::Vec2 size = popupRect->Size();
-    popupRect->SetSize({size.x, size.y - page.heightReduction});
+    // The page keeps the entries and the note under them inside the panel:
+    // never shorter than that, whatever the page's own reduction asks.
+    const engine::Vec2 size = popupRect->Size();
+    const float top = popupRect->LocalPosition().y + (1.0f - popupRect->Pivot().y) * size.y;
+    const float entriesBottom = top - kFirstEntryDepth - kEntryPitch * static_cast<float>(page.entries - 1) -
+                                kEntryHalfHeight;
+    float needed = top - entriesBottom + kPanelMargin;
+    const bool note = specialText && !page.specialText.empty();
+    if (note) needed += kNoteGap + kNoteHeight;
+    const float height = std::max(size.y - static_cast<float>(page.heightReduction), needed);
+    popupRect->SetSize({size.x, height});
     popupRect->ApplyLayout();
-    // The special line sits just inside the panel's new bottom edge.
-    if (specialText && !page.specialText.empty()) {
-      float bottom = popupRect->LocalPosition().y - popupRect->Pivot().y * (size.y - page.heightReduction);
-      specialText->GetObject().SetLocalPosition(engine::Vec2{0, bottom + 60});
+    if (note) {
+      engine::Object& label = specialText->GetObject();
+      label.SetSize({size.x - 80, kNoteHeight});
+      label.SetLocalPosition(engine::Vec2{0, entriesBottom - kNoteGap - kNoteHeight * 0.5f});
     }
   }
 }

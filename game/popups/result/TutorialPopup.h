@@ -67,6 +67,18 @@ class TutorialPopup : public PopupSetting {
   void Start() override { OnPopupSetting(); }
 
  private:
+  // The controls pages: a card at the top instead of the whole panel.
+  void ShowAsCard();
+  static constexpr float kControlsCardHeight = 300.0f;
+  // Where the entries of an item or obstacle page lie below the panel's top
+  // edge (as the template places them), and the note under them.
+  static constexpr float kFirstEntryDepth = 120.0f;
+  static constexpr float kEntryPitch = 150.0f;
+  static constexpr float kEntryHalfHeight = 73.0f;
+  static constexpr float kNoteGap = 16.0f;
+  static constexpr float kNoteHeight = 130.0f;
+  static constexpr float kPanelMargin = 30.0f;
+
   void FillPage(const TutorialPage& page);
   void StartCloseDelay();
   void Finish();

@@ -23,11 +23,14 @@
 #include "game/scenes/PopupList.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/PopupStyle.h"
+#include "game/scenes/SafeAreaController.h"
 #include "game/scenes/Toggle.h"
 #include "game/scenes/boot/IntroController.h"
 #include "game/scenes/boot/LoadManager.h"
 #include "game/scenes/boot/LoadingPopup.h"
 #include "game/scenes/map/SectionMap.h"
+#include "game/scenes/map/DynamicScrollList.h"
+#include "game/scenes/map/MapSectionBackdrop.h"
 #include "game/scenes/map/StageMap.h"
 #include "game/economy/reinforce/ReinForceWidgets.h"
 #include "game/economy/roulette/RouletteWidgets.h"
@@ -56,7 +59,7 @@ Object* ScreenCanvas(engine::World& world, const std::string& name, int order) {
   return canvas;
 }
 
-void Background(Object& canvas, const char* picture, engine::Color color) {
+engine::Image* Background(Object& canvas, const char* picture, engine::Color color) {
   Object* o = canvas.GetWorld().CreateObject("Background", &canvas);
   engine::Anchors a;
   a.min = {0, 0};
@@ -67,6 +70,7 @@ void Background(Object& canvas, const char* picture, engine::Color color) {
   auto* image = o->AddComponent<engine::Image>();
   image->SetPicture(picture);
   image->SetColor(color);
+  return image;
 }
 
 engine::Template LoadingPopupTemplate() {
@@ -165,6 +169,42 @@ PopupManager* PopupLayer(engine::World& world) {
   list->Set(EPopup::Pop_RewardExcption, RewardExceptionTemplate());
   list->Set(EPopup::Popup_DailyBonus, DailyBonusNoticeTemplate());
   return layer->AddComponent<PopupManager>();
+}
+
+// Stretches an object over its parent, less the given offsets at the corners.
+void StretchBetween(Object* o, Vec2 offsetMin, Vec2 offsetMax) {
+  if (!o) return;
+  engine::Anchors a;
+  a.min = {0, 0};
+  a.max = {1, 1};
+  a.offsetMin = offsetMin;
+  a.offsetMax = offsetMax;
+  o->SetAnchors(a);
+}
+
+// Keeps an object of the canvas's width at the top edge of its parent.
+void HangFromTop(Object* o) {
+  if (!o) return;
+  const Vec2 size = o->Size();
+  engine::Anchors a;
+  a.min = a.max = {0.5f, 1};
+  a.offsetMin = {-size.x * 0.5f, -size.y};
+  a.offsetMax = {size.x * 0.5f, 0};
+  o->SetAnchors(a);
+}
+
+// The title's own scene behind its logo: a night sky over a glowing board.
+void TitleArt(Object& title) {
+  Object* art = title.GetWorld().CreateObject("TitleArt", &title);
+  engine::Anchors a;
+  a.min = {0, 0};
+  a.max = {1, 1};
+  a.offsetMin = {0, -200};
+  a.offsetMax = {0, 200};
+  art->SetAnchors(a);
+  auto* image = art->AddComponent<engine::Image>();
+  image->SetPicture("art/ui/boot/title_background.svg");
+  image->SetRaycastTarget(false);
 }
 
 engine::Animator* TitleAnimation(Object& title) {
@@ -268,34 +308,61 @@ void BuildLoadScene(engine::World& world) {
 void BuildMainScene(engine::World& world) {
   world.BeginBatch();
   Object* canvas = ScreenCanvas(world, "Canvas", 0);
-  Background(*canvas, "art/board_background.svg", engine::Color::White());
+  style::AddSceneBackdrop(*canvas);
+  engine::Image* scenery =
+      Background(*canvas, MapSectionBackdrop::PictureOf(0).c_str(), engine::Color::White());
   PopupManager* popups = PopupLayer(world);
+  // Everything the player reads or taps keeps clear of notches and the banner.
+  Object* safe = AddSafeAreaCanvas(*canvas);
 
   // The lobby: the stage map.
+  DynamicScrollList* map = nullptr;
   if (StageMapStyle::Sections)
-    BuildSectionMap(*canvas);
+    BuildSectionMap(*safe);
   else
-    BuildStageMap(*canvas);
+    map = BuildStageMap(*safe);
   // Above it, the coins and the two daily link gifts.
-  coin_widgets::CoinStrip strip = coin_widgets::BuildCoinStrip(*canvas, popups);
+  coin_widgets::CoinStrip strip = coin_widgets::BuildCoinStrip(*safe, popups);
   // The star chest sits between the coins and the gift buttons.
   if (strip.strip) BuildStarChest(*strip.strip, {0, 0});
+  HangFromTop(strip.strip);
+  if (map) {
+    auto* sections = canvas->AddComponent<MapSectionBackdrop>();
+    sections->list = engine::Ref<DynamicScrollList>(map);
+    sections->image = engine::Ref<engine::Image>(scenery);
+    // The map fills what the strip leaves; its scroll bar runs along the right edge.
+    const float top = strip.strip ? strip.strip->Size().y : 0.0f;
+    StretchBetween(&map->GetObject(), {0, 0}, {0, -top});
+    if (engine::Object* bar = safe->Find("StageScrollBar")) {
+      // Keeps the gaps it has on the full canvas above and below it.
+      const engine::Vec3 p = bar->LocalPosition();
+      const engine::Vec2 size = bar->Size();
+      const float half = engine::kCanvasHeight * 0.5f;
+      engine::Anchors a;
+      a.min = {0.5f, 0};
+      a.max = {0.5f, 1};
+      a.offsetMin = {p.x - size.x * 0.5f, p.y - size.y * 0.5f + half};
+      a.offsetMax = {p.x + size.x * 0.5f, p.y + size.y * 0.5f - half};
+      bar->SetAnchors(a);
+    }
+  }
   // The daily wheel floats over the map's lower left corner.
   const float left = -engine::kCanvasWidth / 2 + 80;
   const float bottom = -engine::kCanvasHeight / 2 + 100;
-  roulette_widgets::BuildRouletteButton(*canvas, {left, bottom});
-  settings_widgets::BuildSetupButton(*canvas, {-left, bottom});
+  roulette_widgets::BuildRouletteButton(*safe, {left, bottom});
+  settings_widgets::BuildSetupButton(*safe, {-left, bottom});
   // The back key with nothing open asks whether to quit.
   if (auto* list = popups->GetObject().GetComponent<PopupList>()) popups->BackKeyPop = list->Get(EPopup::Pop_GameExit);
   // Above the wheel: the daily bonus calendar.
-  BuildDailyBonusButton(*canvas, {left, bottom + 160});
+  BuildDailyBonusButton(*safe, {left, bottom + 160});
 
   // The title overlay over it.
-  Object* overlay = world.CreateObject("TitleOverlay", canvas);
-  overlay->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
+  Object* overlay = world.CreateObject("TitleOverlay", safe);
+  StretchBetween(overlay, {0, 0}, {0, 0});
   Object* title = world.CreateObject("Title", overlay);
-  title->SetSize({engine::kCanvasWidth, engine::kCanvasHeight});
+  StretchBetween(title, {0, 0}, {0, 0});
   style::AddBackdrop(*title, 0.85f);
+  TitleArt(*title);
   style::AddImage(*title, "Logo", "art/ui/boot/title_logo.svg", {0, 270}, {600, 300});
   engine::Text* name = style::AddLabel(*title, "Name", "", {0, 40}, {640, 110}, 80, style::kAccentColor);
   name->GetComponent<engine::LocalizedText>()->SetPlainText("Paddle Nova");

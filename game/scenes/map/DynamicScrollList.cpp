@@ -118,6 +118,7 @@ void DynamicScrollList::ChangeBtnNum(StageButton& button) {
   int face = set == 0 ? 2 : (set == 1 ? 1 : 0);
   button.SetButtonSprite(StageImage[static_cast<size_t>(face)], StageTint[static_cast<size_t>(face)]);
   if (auto* b = o.GetComponent<engine::Button>()) b->SetInteractable(set != 2 || StageOpen);
+  button.SetLocked(set == 2 && !StageOpen);
   if (set == 0) {
     PlayerData* data = PlayerData::GetInstance();
     StarCnt = data ? data->GetLevelStartCount(number) : 0;

@@ -40,8 +40,16 @@ void StageButton::SetStars(int count) {
 void StageButton::SetMission(const std::string* picture) {
   engine::Image* image = _childMission.get();
   if (!image) return;
-  image->GetObject().SetActive(picture != nullptr);
+  // The badge under the picture comes and goes with it.
+  engine::Object& o = image->GetObject();
+  engine::Object* badge = o.Parent() && o.Parent()->Name() == kMissionBadgeName ? o.Parent() : nullptr;
+  o.SetActive(picture != nullptr);
+  if (badge) badge->SetActive(picture != nullptr);
   if (picture) image->SetPicture(*picture);
+}
+
+void StageButton::SetLocked(bool locked) {
+  if (engine::Object* lock = _childLock.get()) lock->SetActive(locked);
 }
 
 void StageButton::SetRewardBox(engine::Object* box, engine::Vec2 buttonSize) {

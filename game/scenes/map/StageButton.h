@@ -32,6 +32,7 @@ class StageButton : public engine::Component {
   // Parent of the three star pictures of a cleared stage.
   engine::Ref<engine::Object> _childStars;
   engine::Ref<engine::Image> _childMission;
+  engine::Ref<engine::Object> _childLock;
   engine::Ref<engine::Text> stageNumberText;
   TextColorList beforeTextColorList, nowTextColorList, futureTextColorList;
   engine::Ref<engine::Object> obj_Tint;
@@ -40,6 +41,9 @@ class StageButton : public engine::Component {
   engine::Ref<engine::ScrollView> scrollView;
 
   int _getStageNum() const { return _stageNum; }
+  // A stage the player cannot open yet shows its padlock.
+  void SetLocked(bool locked);
+  static constexpr const char* kMissionBadgeName = "MissionBadge";
   // Writes the number as the text and shows the stage's mission picture.
   void Set_getStageNum(int number);
   void SetButtonSprite(const std::string& picture, engine::Color tint);

@@ -118,8 +118,16 @@ engine::Template StageButtonTemplate() {
               Picture(*stars, "Star_" + std::to_string(i), kStarOn,
                       {-40.0f + 40.0f * static_cast<float>(i), 0}, {38, 38});
             button->_childStars = engine::Ref<Object>(stars);
-            engine::Image* mission = Picture(root, "Mission", "", {52, 52}, {44, 44});
+            // The mission on a round badge at the corner, and a padlock on a stage still shut.
+            engine::Image* badge = Picture(root, StageButton::kMissionBadgeName, "art/ui/map/mission_badge.svg",
+                                           {52, 52}, {56, 56});
+            // Tilted, so that a bar-shaped mission never reads as a "no entry" sign.
+            engine::Image* mission = Picture(badge->GetObject(), "Mission", "", {0, 0}, {36, 36});
+            mission->GetObject().SetLocalRotation(28);
             button->_childMission = engine::Ref<engine::Image>(mission);
+            engine::Image* lock = Picture(root, "Lock", "art/ui/map/lock.svg", {0, -50}, {40, 46});
+            lock->GetObject().SetActive(false);
+            button->_childLock = engine::Ref<engine::Object>(&lock->GetObject());
             button->beforeTextColorList = {Color::White(), Color::Black(), Color::Hex(0x1b3b8a)};
             button->nowTextColorList = {Color::Hex(0xfff3b0), Color::Black(), Color::Hex(0x1d6b1f)};
             button->futureTextColorList = {Color::Hex(0xc9cbd6), Color::Black(), Color::Hex(0x3a3c4a)};
@@ -244,10 +252,9 @@ DynamicScrollList* BuildStageMap(Object& parent) {
   // The scroll bar along the right edge.
   Object* bar = Child(parent, "StageScrollBar", {engine::kCanvasWidth / 2 - 22, -60}, {24, 1000});
   auto* track = bar->AddComponent<engine::Image>();
-  track->SetColor(Color::Hex(0x0a0c26, 0.35f));
+  track->SetPicture("art/ui/map/scroll_track.svg");
   auto* scrollBar = bar->AddComponent<StageScrollBar>();
-  engine::Image* knob = Picture(*bar, "Knob", "", {0, 0}, {24, 120});
-  knob->SetColor(Color::Hex(0xffd26a));
+  engine::Image* knob = Picture(*bar, "Knob", "art/ui/map/scroll_knob.svg", {0, 0}, {24, 120});
   scrollBar->ScrollButton = engine::Ref<Object>(&knob->GetObject());
   scrollBar->_stageViewPort = listRef;
   list->_scrollBar = engine::Ref<StageScrollBar>(scrollBar);

@@ -96,20 +96,45 @@ TEST_F(PlayerManagerTest, StaysOnTheBoardAtEitherSide) {
   EXPECT_FLOAT_EQ(X(), -285);
 }
 
-TEST_F(PlayerManagerTest, StaysOnTheBoardWhileGrowing) {
+struct GrowCase {
+  const char* name;
+  float speed;     // paddle speed, board units per second
+  bool itemMode;   // play slowed to a tenth while an item is chosen
+  float ratio;     // steering toward this side's wall
+  float mapScale;  // board scale of the stage
+};
+
+class PlayerManagerGrowTest : public PlayerManagerTest, public ::testing::WithParamInterface<GrowCase> {};
+
+// Growing against a wall must never poke out of it, not even for one frame,
+// whichever of the paddle's steps runs first in the frame.
+TEST_P(PlayerManagerGrowTest, StaysInsideTheWallsOnEveryFrame) {
+  const GrowCase& c = GetParam();
+  AddStage();
+  paddle->SetPlayerSpeed(c.speed);
+  paddle->SetScales(c.mapScale);
   paddle->Init();
-  Steer(0.5f);
-  Frames(120);
+  Steer(c.ratio);
+  Frames(300);
+  stage->SetItemable(c.itemMode);
   paddle->Item_LongItem(static_cast<int>(ELongItem::LONG));
-  for (int i = 0; i < 60; ++i) {
-    float before = ScaleX();
+  for (int i = 0; i < 40; ++i) {
     Frames(1);
-    // Each frame steers with the limits of the length it had then.
-    EXPECT_LE(X() + paddleObject->Size().x * 0.5f * before, kBoardWidth * 0.5f + 1e-3f) << "frame " << i;
+    EXPECT_LE(std::fabs(X()) + HalfWidth(), 375.0f + 1e-3f) << "frame " << i;
   }
-  EXPECT_NEAR(ScaleX(), 1.2f, 0.021f);
-  EXPECT_NEAR(X() + HalfWidth(), kBoardWidth * 0.5f, 1e-3f);
+  EXPECT_NEAR(ScaleX(), 1.2f * c.mapScale, 0.021f);
+  EXPECT_NEAR(std::fabs(X()) + HalfWidth(), 375.0f, 1e-3f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, PlayerManagerGrowTest,
+                         ::testing::Values(GrowCase{"RightFullSpeed", 300, false, 0.5f, 1},
+                                           GrowCase{"LeftFullSpeed", 300, false, -0.5f, 1},
+                                           GrowCase{"RightItemMode", 300, true, 0.5f, 1},
+                                           GrowCase{"LeftItemMode", 300, true, -0.5f, 1},
+                                           GrowCase{"SlowPaddle", 100, false, 0.5f, 1},
+                                           GrowCase{"FastPaddle", 3000, false, -0.5f, 1},
+                                           GrowCase{"SmallBoardItemMode", 300, true, 0.5f, 0.8f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct LengthCase {
   const char* name;

@@ -86,6 +86,56 @@ TEST_F(TouchBoardTest, DragAimsAndLiftingLaunches) {
   EXPECT_NEAR(AimAngle(), 45, 0.01f);
 }
 
+struct StripCase {
+  const char* name;
+  float py;     // pixels from the bottom of the screen
+  bool steers;  // below the paddle's line at 251.68
+};
+
+class TouchBoardStripTest : public TouchBoardTest, public ::testing::WithParamInterface<StripCase> {};
+
+// Before launch the control strip (below the paddle's line) steers: the ball
+// rides on the paddle, nothing is aimed, and lifting the finger launches nothing.
+TEST_P(TouchBoardStripTest, TheStripSteersTheRestingBallInsteadOfAiming) {
+  const StripCase& c = GetParam();
+  touch->OnPointerDown(At(562.5f, c.py));  // a quarter of the board right of the centre
+  Frames(120);
+  EXPECT_EQ(touch->SteersResting(), c.steers);
+  if (c.steers) {
+    EXPECT_NEAR(paddleObject->LocalPosition().x, 187.5f, 1e-3f);
+    EXPECT_NEAR(ball->GetObject().LocalPosition().x, 187.5f, 1e-3f);
+    EXPECT_NEAR(AimAngle(), 0, 1e-4f);  // still straight up
+  } else {
+    EXPECT_FLOAT_EQ(paddleObject->LocalPosition().x, 0);
+    EXPECT_FLOAT_EQ(ball->GetObject().LocalPosition().x, 0);
+    EXPECT_GT(AimAngle(), 0);
+  }
+  touch->OnPointerUp(At(562.5f, c.py));
+  EXPECT_EQ(ball->IsMove(), !c.steers);
+  EXPECT_EQ(touch->IsStart(), !c.steers);
+  EXPECT_FALSE(touch->IsTouchable());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TouchBoardStripTest,
+                         ::testing::Values(StripCase{"OnTheStrip", 55, true},
+                                           StripCase{"JustBelowThePaddleLine", 240, true},
+                                           StripCase{"JustAboveThePaddleLine", 262, false},
+                                           StripCase{"HighAboveTheBall", 900, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// After steering on the strip the next press above the ball aims and launches from there.
+TEST_F(TouchBoardTest, AimingAfterSteeringLaunchesFromWhereThePaddleStands) {
+  touch->OnPointerDown(At(187.5f, 55));
+  Frames(120);
+  touch->OnPointerUp(At(187.5f, 55));
+  ASSERT_NEAR(ball->GetObject().LocalPosition().x, -187.5f, 1e-3f);
+  touch->OnPointerDown(At(187.5f, 900));
+  EXPECT_NEAR(AimAngle(), 0, 0.01f);
+  touch->OnPointerUp(At(187.5f, 900));
+  EXPECT_TRUE(ball->IsMove());
+  EXPECT_NEAR(ball->GetObject().LocalPosition().x, -187.5f, 1e-3f);
+}
+
 TEST_F(TouchBoardTest, AimPointsAboveTheBoardOrOutsideItAreIgnored) {
   engine::Object& area = touch->GetObject();
   area.ClearAnchors();

@@ -188,7 +188,10 @@ TEST_F(BehaviourTest, LeavingTheAppInAStageOpensThePauseWhenNothingElseIsOpen) {
   manager->BackKeyPop = pause;
   world.NotifyApplicationPause(true);
   EXPECT_EQ(manager->TopPopup(), nullptr) << "not in a stage";
-  world.CreateObject("Stage")->AddComponent<StageManager>();
+  auto* stage = world.CreateObject("Stage")->AddComponent<StageManager>();
+  world.NotifyApplicationPause(false);
+  EXPECT_EQ(manager->TopPopup(), nullptr) << "play has not begun";
+  stage->SetMoveAble(true);
   world.NotifyApplicationPause(false);
   ASSERT_NE(manager->TopPopup(), nullptr);
   EXPECT_EQ(manager->TopPopup()->Name(), "Popup_GamePause");

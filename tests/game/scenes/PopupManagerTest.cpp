@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/PopupSetting.h"
 #include "game/scenes/SceneRecords.h"
+#include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 #include "tests/game/progress/ProgressFixture.h"
 
@@ -186,6 +188,38 @@ TEST_F(PopupManagerTest, GamePauseClosesEveryPopupFromTheLastThenOpensThePause) 
   manager->OnGamePause();
   EXPECT_EQ(journal, (Events{"Popup_Rate_Us.off", "Popup_Shop_Main.off"}));
   EXPECT_EQ(StackNames().back(), "Popup_GamePause");
+}
+
+// The stage controller without its stage start.
+class IdleStage : public StageManager {
+ protected:
+  void Start() override {}
+};
+
+TEST_F(PopupManagerTest, LeavingTheAppPausesOnlyOncePlayHasBegun) {
+  manager->BackKeyPop = list->Get(EPopup::Popup_GamePause);
+  struct Case {
+    const char* name;
+    bool stage, playing, popupOpen;
+    bool pauses;
+  } cases[] = {{"before the first frame of play", true, false, false, false},
+               {"in play", true, true, false, true},
+               {"in play under a popup", true, true, true, false},
+               {"outside a stage", false, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (engine::Object* o : manager->Popups()) world->Destroy(o);
+    Frame();
+    engine::Object* holder = c.stage ? world->CreateObject("Stage") : nullptr;
+    if (holder) holder->AddComponent<IdleStage>()->SetMoveAble(c.playing);
+    if (c.popupOpen) manager->OnClickShopMainButton();
+    Frame();
+    world->NotifyApplicationPause(true);
+    const auto names = StackNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Popup_GamePause"), c.pauses ? 1 : 0);
+    if (holder) world->Destroy(holder);
+    Frame();
+  }
 }
 
 TEST_F(PopupManagerTest, GamePauseIsIgnoredDuringAnItemAnimation) {

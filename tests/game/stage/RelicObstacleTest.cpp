@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/backend/Backend.h"
+#include "game/scenes/SoundManager.h"
 #include "game/stage/MissionItemRooting.h"
 #include "game/stage/RelicObstacle.h"
 #include "tests/game/stage/ObstacleFixture.h"
@@ -118,6 +123,73 @@ TEST_F(RelicTest, ABigBallOnTheLowerHalfHitsTheRelicOnceAndCrushesBesideIt) {
   EXPECT_EQ(BlockAt(4, 1), nullptr);
   EXPECT_EQ(BlockAt(3, 2), nullptr);
   EXPECT_NE(BlockAt(2, 0), nullptr);
+}
+
+// Without its animation nothing holds the relic between hits, yet one strike
+// of a big ball (which reaches it through both cells) is still one hit.
+class RelicWithoutAnimatorTest : public RelicTest {
+ protected:
+  void SetUp() override {
+    RelicTest::SetUp();
+    engine::Audio::SetBackend(audio.get());
+    sound = SoundManager::Create(*world, 12);
+  }
+  void TearDown() override {
+    RelicTest::TearDown();
+    engine::Audio::SetBackend(nullptr);
+  }
+  RelicObstacle* BuildBare(std::vector<int> missions) {
+    RelicObstacle* relic = Build(std::move(missions));
+    relic->SetAnimator(nullptr);
+    return relic;
+  }
+  int RelicSounds() const {
+    int n = 0;
+    for (const auto& ref : sound->SFXSource)
+      if (engine::AudioSource* source = ref.get(); source && source->Clip() == sound->Drop_Relic) ++n;
+    return n;
+  }
+  std::unique_ptr<engine::AudioBackend> audio = engine::CreateSilentAudioBackend();
+  SoundManager* sound = nullptr;
+};
+
+TEST_F(RelicWithoutAnimatorTest, OneStrikeIsOneHitWithOneSound) {
+  struct Case {
+    const char* name;
+    void (*strike)(RelicObstacle&);
+  } cases[] = {
+      {"big ball on the lower cell", [](RelicObstacle& r) { r.SubPart()->BigBallDamaged_Master(false); }},
+      {"big ball on the upper cell", [](RelicObstacle& r) { r.BigBallDamaged_Master(false); }},
+      {"lower then upper cell in one step",
+       [](RelicObstacle& r) {
+         r.SubPart()->Damaged(false);
+         r.Damaged(false);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& ref : sound->SFXSource)
+      if (engine::AudioSource* source = ref.get()) source->SetClip("");
+    RelicObstacle* relic = BuildBare({3005});
+    stage->SetScore(0);
+    c.strike(*relic);
+    EXPECT_EQ(blockManager->MissionProgress()[0], 1);
+    EXPECT_EQ(Flights().size(), 1u);
+    EXPECT_EQ(stage->Score(), 3000);
+    EXPECT_EQ(RelicSounds(), 1);
+    ASSERT_TRUE(FramesUntil([&] { return Flights().empty(); }, 120));
+  }
+}
+
+TEST_F(RelicWithoutAnimatorTest, IsReadyAgainForTheNextStrike) {
+  RelicObstacle* relic = BuildBare({3005});
+  relic->SubPart()->BigBallDamaged_Master(false);
+  EXPECT_FALSE(relic->IsDamaged());
+  Frames(1);
+  relic->SubPart()->BigBallDamaged_Master(false);
+  EXPECT_EQ(blockManager->MissionProgress()[0], 2);
+  EXPECT_EQ(stage->Score(), 6000);
+  EXPECT_EQ(RelicSounds(), 2);
 }
 
 }  // namespace

@@ -138,6 +138,39 @@ TEST_F(SpawnerMobTest, ADeadMobCountsWhenItsBurstAppearsAndGoesAfterAFifthOfASec
   }
 }
 
+// Two fire balls (or a ball after a missile) can reach a mob within its last
+// fifth of a second: the second hit must pay nothing and burst nothing.
+TEST_F(SpawnerMobTest, ADyingMobTakesNoMoreHits) {
+  struct Case {
+    const char* name;
+    void (*hit)(MobObstacle&);
+  } cases[] = {
+      {"fire ball", [](MobObstacle& m) { m.Damaged(true); }},
+      {"normal ball", [](MobObstacle& m) { m.Damaged(false); }},
+      {"big ball", [](MobObstacle& m) { m.BigBallDamaged_Master(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpawnerObstacle* spawner = Build({7002});
+    MobObstacle* mob = spawner->CreateMob();
+    Frames(1);
+    stage->SetCombo(1);
+    mob->Damaged(true);
+    ASSERT_TRUE(mob->IsDying());
+    Frames(3);
+    const int bursts = Count("Burst_Mob");
+    c.hit(*mob);
+    EXPECT_EQ(Count("Burst_Mob"), bursts);
+    EXPECT_EQ(stage->Combo(), 2);
+    EXPECT_EQ(stage->Score(), 200);
+    EXPECT_EQ(mob->Property().HP, 0);
+    EXPECT_EQ(Label(0), "1/2");
+    engine::Ref<MobObstacle> watched(mob);
+    Frames(12);
+    EXPECT_FALSE(watched);
+  }
+}
+
 TEST_F(SpawnerMobTest, ATwoPointMobSurvivesOneNormalHit) {
   SpawnerObstacle* spawner = Build({7001});
   MobObstacle* mob = spawner->CreateMob();

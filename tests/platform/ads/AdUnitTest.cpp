@@ -11,9 +11,11 @@
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
 #include "engine/input/EventSystem.h"
+#include "engine/lang/Localization.h"
 #include "engine/render/Canvas.h"
 #include "engine/render/Graphic.h"
 #include "engine/ui/Button.h"
+#include "engine/util/Resources.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/AdUnit.h"
 
@@ -109,6 +111,57 @@ TEST_F(AdKitTest, TheOverlayIsAboveThePopupsAndSurvivesSceneLoads) {
   ASSERT_NE(canvas, nullptr);
   EXPECT_GT(canvas->SortingOrder(), 100);
   EXPECT_EQ(AdScreen::Of(*world), screen) << "one overlay per world";
+}
+
+// On a phone with a notch the strip hangs below the notch and the game is told
+// to keep below both; on a tall phone the notch over the letterbox bar moves nothing.
+TEST_F(AdKitTest, ATopBannerHangsBelowTheNotch) {
+  struct Case {
+    const char* name;
+    engine::Vec2 screen;
+    float notch;        // pixels covered at the top
+    float bannerTop;    // canvas units of the strip's top edge
+    float coveredTop;   // pixels the game must keep clear
+  } cases[] = {{"no notch", {450, 800}, 0, 667, 65.967f},
+               {"a 40-pixel notch", {450, 800}, 40, 600.3f, 105.967f},
+               {"a notch over the bar of a tall phone", {450, 1050}, 40, 667, 190.8f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Device::SetScreen(c.screen, {0, 0, c.screen.x, c.screen.y - c.notch});
+    Banner top("unit-top", BannerSize::Standard, BannerEdge::Top);
+    top.Load();
+    Run(AdKit::LoadDelay() + 0.1f);
+    ASSERT_TRUE(top.IsVisible());
+    const float edge = top.View()->LocalPosition().y + top.View()->Size().y * 0.5f;
+    EXPECT_NEAR(edge, c.bannerTop, 0.1f);
+    EXPECT_NEAR(engine::Device::CoveredTop(), c.coveredTop, 0.01f);
+    top.Destroy();
+  }
+  engine::Device::SetScreen({450, 800}, {0, 0, 450, 800});
+}
+
+// The kit's own words follow the player's language.
+TEST_F(AdKitTest, TheAdTagSpeaksThePlayersLanguage) {
+  engine::Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
+  std::string why;
+  ASSERT_TRUE(engine::Localization::LoadDefault(&why)) << why;
+  struct Case {
+    const char* language;
+    const char* tag;
+  } cases[] = {{"en", "Ad"}, {"fr", "Pub"}, {"ja", "\xe5\xba\x83\xe5\x91\x8a"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    ASSERT_TRUE(engine::Localization::SetLanguage(c.language));
+    Banner top("unit-top", BannerSize::Standard, BannerEdge::Top);
+    top.Load();
+    Run(AdKit::LoadDelay() + 0.1f);
+    ASSERT_TRUE(top.IsVisible());
+    engine::Object* tag = top.View()->Find("AdTag/Text");
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->GetComponent<engine::Text>()->GetText(), c.tag);
+    top.Destroy();
+  }
+  engine::Localization::SetLanguage("en");
 }
 
 TEST_F(AdKitTest, ABannerShowsItselfWhenLoadedAndFollowsShowAndHide) {

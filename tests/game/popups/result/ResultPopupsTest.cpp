@@ -423,13 +423,14 @@ TEST_F(ResultPopupsTest, AfterBothContinuesOrADeclineTheStageIsLost) {
   Run(0.5f);
   ASSERT_FALSE(IsOpen("Popup_BuyToRemainMove"));
 
-  // The second offer: only the video continue is left.
+  // The second offer: only the video continue is left, in the middle of the two places.
   stage->SetLife(-1);
   world->Tick(kFrame);
   offer = popups->TopPopup()->GetComponent<BuyToRemainMovePopup>();
   ASSERT_NE(offer, nullptr);
   EXPECT_FALSE(offer->goldContinueButton->ActiveSelf());
   EXPECT_TRUE(offer->rewardContinueButton->ActiveSelf());
+  EXPECT_FLOAT_EQ(offer->rewardContinueButton->LocalPosition().y, -140);
   offer->OnClickGoldContinueStage();
   EXPECT_EQ(data->Gold(), 500) << "the coin continue is once a stage";
   // A video watched to the end closes the offer as bought.
@@ -507,6 +508,9 @@ TEST_F(ResultPopupsTest, TheSoundSwitchesStoreThePlayersChoice) {
   EXPECT_TRUE(pause->_soundBGM->IsOn());
   EXPECT_FALSE(pause->_soundSFX->IsOn()) << "the switches show the stored choice";
   EXPECT_EQ(pause->_soundSFXImage->Picture(), pause->_sfxImage[1]);
+  // On and off differ in shape (knob side, tick or cross), not only in colour.
+  EXPECT_EQ(pause->_soundSFXImage->Picture(), "art/ui/popup/switch_off.svg");
+  EXPECT_EQ(pause->_soundBGMImage->Picture(), "art/ui/popup/switch_on.svg");
   pause->_soundBGM->SetIsOn(false);
   EXPECT_FALSE(data->IsPlayBGM());
   EXPECT_EQ(pause->_soundBGMImage->Picture(), pause->_bgmImage[1]);
@@ -590,6 +594,75 @@ TEST_F(ResultPopupsTest, BuyingWithExactlyThePriceAddsThreeOfEachItem) {
     EXPECT_FALSE(IsOpen("Popup_ItemBuy")) << item;
     EXPECT_TRUE(stage->isMoveAble()) << "play may move again";
   }
+}
+
+// A price out of reach shows red on a dimmed button, and turns back as soon as the coins arrive.
+TEST_F(ResultPopupsTest, PricesOutOfReachSayItBeforeTheTap) {
+  struct Case {
+    const char* name;
+    int coins;
+    bool affordable;
+  } cases[] = {{"one short", 299, false}, {"exactly", 300, true}, {"none", 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world = std::make_unique<engine::World>();
+    world->GetTime().SetClock([this] { return now; });
+    Build(2);
+    data->SetGold(c.coins);
+    popups->OnClickBuyItem(5);  // the long bar: 300 coins
+    world->Tick(kFrame);
+    world->Tick(kFrame);
+    auto* buy = popups->TopPopup() ? popups->TopPopup()->GetComponent<BuyItemPopup>() : nullptr;
+    ASSERT_NE(buy, nullptr);
+    const engine::Color price = buy->_itemPayGold->GetColor().WithAlpha(1);
+    EXPECT_EQ(price, c.affordable ? engine::Color::White() : engine::Color::Hex(0xff6f6f));
+    data->SetGold(300);
+    world->Tick(kFrame);
+    EXPECT_EQ(buy->_itemPayGold->GetColor().WithAlpha(1), engine::Color::White());
+  }
+}
+
+TEST_F(ResultPopupsTest, TheCoinContinueSaysWhenItsPriceIsOutOfReach) {
+  Build(2);
+  data->SetGold(499);
+  stage->SetLife(-1);
+  world->Tick(kFrame);
+  auto* offer = popups->TopPopup() ? popups->TopPopup()->GetComponent<BuyToRemainMovePopup>() : nullptr;
+  ASSERT_NE(offer, nullptr);
+  auto* text = offer->goldContinueButton->Find("Text")->GetComponent<engine::Text>();
+  EXPECT_EQ(text->GetColor().WithAlpha(1), engine::Color::Hex(0xff6f6f));
+  EXPECT_FLOAT_EQ(offer->goldContinueButton->LocalPosition().y, -80) << "both offers keep their places";
+  EXPECT_FLOAT_EQ(offer->rewardContinueButton->LocalPosition().y, -200);
+  data->SetGold(500);
+  world->Tick(kFrame);
+  EXPECT_EQ(text->GetColor().WithAlpha(1), engine::Color::White());
+}
+
+// The video's button and its coin lie inside the panel, clear of its edge.
+TEST_F(ResultPopupsTest, TheItemPopupsFreeCoinsButtonSitsInsideThePanel) {
+  Build(2);
+  popups->OnClickBuyItem(0);
+  world->Tick(kFrame);
+  world->Tick(kFrame);
+  engine::Object* top = popups->TopPopup();
+  ASSERT_NE(top, nullptr);
+  engine::Object* panel = top->Find("Panel");
+  engine::Object* button = panel ? panel->Find("AdsCoins") : nullptr;
+  ASSERT_TRUE(button);
+  engine::Object* coin = button->Find("AdsCoinsIcon");
+  ASSERT_TRUE(coin);
+  auto box = [&](engine::Object& o) {
+    const engine::Rect r = o.LocalRect();
+    const engine::Vec2 a = panel->WorldToLocal(o.LocalToWorld({r.xMin(), r.yMin()}));
+    const engine::Vec2 b = panel->WorldToLocal(o.LocalToWorld({r.xMax(), r.yMax()}));
+    return engine::Rect{a.x, a.y, b.x - a.x, b.y - a.y};
+  };
+  const engine::Rect p = panel->LocalRect(), bb = box(*button), cb = box(*coin);
+  EXPECT_GE(bb.yMin(), p.yMin() + 16) << "a margin under the button";
+  EXPECT_GE(cb.xMin(), bb.xMin()) << "the coin within the button";
+  EXPECT_LE(cb.xMax(), bb.xMax());
+  EXPECT_GE(bb.xMin(), p.xMin());
+  EXPECT_LE(bb.xMax(), p.xMax());
 }
 
 TEST_F(ResultPopupsTest, AnUnknownItemNumberChangesNothing) {

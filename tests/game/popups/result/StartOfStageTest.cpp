@@ -217,7 +217,9 @@ TEST_F(StartOfStageTest, AnItemPageFillsItsSlotsAndShortensThePanel) {
   EXPECT_EQ(tutorial->obstacle_Name[0]->Term(), "Tutorial_Item_N_13");
   EXPECT_EQ(tutorial->obstacle_Info[2]->Term(), "Tutorial_Item_I_15");
   EXPECT_EQ(tutorial->tutorialImage[1]->Picture(), ItemTutorialPicture(14));
-  EXPECT_EQ(tutorial->popupRect->Size().y, 900 - 300);
+  // Shortened by its 300, but never so far that the note under the three
+  // entries would leave the panel: 120 + 2 x 150 + 73 + 30, and 16 + 130 for the note.
+  EXPECT_EQ(tutorial->popupRect->Size().y, 669);
   EXPECT_EQ(tutorial->specialText->Term(), "Tutorial_Game_2");
 }
 

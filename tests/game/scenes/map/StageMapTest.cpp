@@ -25,6 +25,7 @@
 #include "game/scenes/map/DynamicScrollList.h"
 #include "game/scenes/map/StageButton.h"
 #include "game/scenes/map/StageInfoPop.h"
+#include "game/scenes/map/MapSectionBackdrop.h"
 #include "game/scenes/map/StageMap.h"
 #include "game/scenes/map/StageScrollBar.h"
 #include "game/stage/BoosterManager.h"
@@ -152,9 +153,23 @@ TEST_F(StageMapTest, ButtonsShowClearedNextAndLockedStages) {
   StageButton* locked = list->ButtonOfStage(9);
   EXPECT_EQ(ShownStars(locked), 0);
   EXPECT_FALSE(locked->GetObject().GetComponent<engine::Button>()->Interactable());
+  // Only a stage still shut shows its padlock.
+  ASSERT_TRUE(locked->_childLock && next->_childLock && five->_childLock);
+  EXPECT_TRUE(locked->_childLock->ActiveSelf());
+  EXPECT_FALSE(next->_childLock->ActiveSelf());
+  EXPECT_FALSE(five->_childLock->ActiveSelf());
   EXPECT_EQ(next->GetText()->GetText(), "8");
   EXPECT_EQ(next->GetText()->GetColor().r, next->nowTextColorList.MainColorText.r);
   EXPECT_EQ(locked->GetText()->GetColor().b, locked->futureTextColorList.MainColorText.b);
+}
+
+TEST(MapSectionBackdropTest, ChangesEveryFiftyStages) {
+  struct Case {
+    int stage, section;
+  } cases[] = {{1, 0}, {50, 0}, {51, 1}, {250, 4}, {251, 5}, {500, 9}, {0, 0}, {501, 9}};
+  for (const Case& c : cases) EXPECT_EQ(MapSectionBackdrop::SectionOf(c.stage), c.section) << c.stage;
+  EXPECT_EQ(MapSectionBackdrop::PictureOf(3), "art/ui/map/section_3.svg");
+  EXPECT_EQ(MapSectionBackdrop::PictureOf(12), "art/ui/map/section_9.svg");
 }
 
 TEST_F(StageMapTest, AllStagesClearedLeavesNoNextStage) {
