@@ -93,6 +93,28 @@ TEST_F(BlockManagerTest, ObjectsOffTheBoardAreLeftOut) {
   EXPECT_NE(log.find("warning: Board object at position code 9"), std::string::npos) << log;
 }
 
+// A 9 x 13 board has columns 0 to 8 and rows 0 to 12.
+TEST_F(BlockManagerTest, TheBoardEdgesAreTheLastCellsIn) {
+  const struct {
+    int code;
+    bool built;
+  } cases[] = {
+      {0, true}, {8, true}, {1200, true}, {1208, true},  // the four corners
+      {9, false}, {1300, false}, {1309, false}, {1400, false},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    blockManager->CreateBlocks(1, {1001}, {Obj(c.code, EID::NORMAL, 1, EColor::RED)});
+    ASSERT_EQ(blockManager->Blocks().size(), c.built ? 1u : 0u) << c.code;
+    if (c.built)
+      EXPECT_EQ(blockManager->Blocks()[0]->Position(), std::make_pair(c.code % 100, c.code / 100)) << c.code;
+    else
+      EXPECT_NE(log.find("warning: Board object at position code " + std::to_string(c.code) + " is outside the 9 x 13 board"),
+                std::string::npos)
+          << log;
+  }
+}
+
 TEST_F(BlockManagerTest, MissionHeaderShowsOneSlotPerMission) {
   MakeHeader(3);
   blockManager->CreateBlocks(1, {1010, 3002}, {});

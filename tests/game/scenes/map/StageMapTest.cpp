@@ -332,7 +332,7 @@ TEST_F(StageMapTest, BoostersToggleOnlyWhenOwned) {
   ASSERT_NE(info, nullptr);
   info->BoosterSelect(0);  // none owned: the buy popup (not in this registry)
   EXPECT_FALSE(info->isUseBoosterLife);
-  EXPECT_EQ(popups->BuyItemNumber(), StageInfoPop::kBuyBoosterLife);
+  EXPECT_EQ(popups->BuyItemNumber(), 4);
   info->BoosterSelect(2);
   EXPECT_TRUE(info->isUseBoosterThree);
   EXPECT_TRUE(info->boosterThreeChecker->ActiveSelf());
@@ -355,18 +355,18 @@ TEST_F(StageMapTest, ABoosterPlusOnTheMapBuysThreeForExactlyItsPrice) {
   popups->OnStageInfo(1);
   StageInfoPop* info = TopInfo();
   ASSERT_NE(info, nullptr);
-  const int price = BuyItemPopup::kDefaultPrices[StageInfoPop::kBuyBoosterLife];
+  const int price = 600;  // three lives
   data->SetGold(price);
   info->BoosterSelect(0);
   world->Tick(kFrame);
   engine::Object* top = popups->TopPopup();
   auto* buy = top ? top->GetComponent<BuyItemPopup>() : nullptr;
   ASSERT_NE(buy, nullptr) << "a count of 0 offers the purchase";
-  EXPECT_EQ(buy->ItemValues(), StageInfoPop::kBuyBoosterLife);
+  EXPECT_EQ(buy->ItemValues(), 4);  // the life
   buy->BuyItem();
   Run(0.5f);
   EXPECT_EQ(data->Gold(), 0);
-  EXPECT_EQ(data->BoosterLife(), BuyItemPopup::kAmount);
+  EXPECT_EQ(data->BoosterLife(), 3);
   EXPECT_EQ(TopInfo(), info) << "back on the stage-info popup";
   EXPECT_EQ(info->boosterLifeText->GetText(), "3");
   info->BoosterSelect(0);
