@@ -233,8 +233,8 @@ TEST_F(PreferenceStoreTest, ForeignRowsInTheFileAreIgnored) {
     const char* key;
     int expected;
   } cases[] = {
-      {"Kept", 5},      {"Max", INT_MAX},      {"Min", INT_MIN},       {"OverMax", -1},
-      {"UnderMin", -1}, {"TextAsInt", -1},     {"UnknownType", -1},    {"FloatAsInt", -1},
+      {"Kept", 5},      {"Max", INT_MAX},  {"Min", INT_MIN},    {"OverMax", -1},
+      {"UnderMin", -1}, {"TextAsInt", -1}, {"UnknownType", -1}, {"FloatAsInt", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(Store::GetInt(c.key, -1), c.expected) << c.key;
   EXPECT_FALSE(Store::HasKey("OverMax"));

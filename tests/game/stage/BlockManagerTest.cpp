@@ -99,7 +99,7 @@ TEST_F(BlockManagerTest, TheBoardEdgesAreTheLastCellsIn) {
     int code;
     bool built;
   } cases[] = {
-      {0, true}, {8, true}, {1200, true}, {1208, true},  // the four corners
+      {0, true},  {8, true},     {1200, true},  {1208, true},  // the four corners
       {9, false}, {1300, false}, {1309, false}, {1400, false},
   };
   for (const auto& c : cases) {
@@ -109,7 +109,8 @@ TEST_F(BlockManagerTest, TheBoardEdgesAreTheLastCellsIn) {
     if (c.built)
       EXPECT_EQ(blockManager->Blocks()[0]->Position(), std::make_pair(c.code % 100, c.code / 100)) << c.code;
     else
-      EXPECT_NE(log.find("warning: Board object at position code " + std::to_string(c.code) + " is outside the 9 x 13 board"),
+      EXPECT_NE(log.find("warning: Board object at position code " + std::to_string(c.code) +
+                         " is outside the 9 x 13 board"),
                 std::string::npos)
           << log;
   }

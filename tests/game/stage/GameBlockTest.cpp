@@ -5,8 +5,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/backend/Backend.h"
 #include "engine/physics/Collider.h"
-#include "game/stage/BigObjectSupport.h"
 #include "game/scenes/SoundManager.h"
+#include "game/stage/BigObjectSupport.h"
 #include "game/stage/GameBlock.h"
 #include "tests/game/stage/StageFixture.h"
 
@@ -234,9 +234,9 @@ TEST_F(HitSoundTest, FollowsTheColour) {
     EColor color;
     AudioClip SoundManager::*clip;
   } cases[] = {
-      {EColor::RED, &SoundManager::Block_Normal},        {EColor::LIGHTBROWN, &SoundManager::Block_Normal},
-      {EColor::BROWN, &SoundManager::Block_Normal},      {EColor::GREY, &SoundManager::Block_Hard},
-      {EColor::BLACK, &SoundManager::Block_Hard},        {EColor::BARRICADE, &SoundManager::Barricade},
+      {EColor::RED, &SoundManager::Block_Normal},   {EColor::LIGHTBROWN, &SoundManager::Block_Normal},
+      {EColor::BROWN, &SoundManager::Block_Normal}, {EColor::GREY, &SoundManager::Block_Hard},
+      {EColor::BLACK, &SoundManager::Block_Hard},   {EColor::BARRICADE, &SoundManager::Barricade},
   };
   ASSERT_NE(sound->Block_Normal, sound->Block_Hard);
   for (const auto& c : cases) {

@@ -134,7 +134,7 @@ TEST_F(SpawnerMobTest, ADeadMobCountsWhenItsBurstAppearsAndGoesAfterAFifthOfASec
     EXPECT_EQ(stage->Score(), 100 * c.hp * 2);
     EXPECT_NEAR(mob->GetComponent<engine::Animator>()->Speed(), 0.0f, 0);
     engine::Ref<MobObstacle> watched(mob);  // freed once destroyed
-    Frames(6);  // 0.1 s
+    Frames(6);                              // 0.1 s
     EXPECT_TRUE(watched);
     Frames(7);
     EXPECT_FALSE(watched);

@@ -124,8 +124,7 @@ TEST_F(BossTest, PatrolsAndCountsDownOnlyOnceTheBallIsLaunched) {
   stage->SetItemable(true);
   const float x2 = boss->GetObject().WorldPosition().x, timer2 = boss->SummonTimer();
   Frames(1);
-  EXPECT_NEAR(std::abs(boss->GetObject().WorldPosition().x - x2), kPatrolStep * 0.1f,
-              1e-6f);
+  EXPECT_NEAR(std::abs(boss->GetObject().WorldPosition().x - x2), kPatrolStep * 0.1f, 1e-6f);
   EXPECT_NEAR(boss->SummonTimer(), timer2 - kFrame * 0.1f, 1e-6f);
   // A pausing popup stops both.
   stage->OnPopup();

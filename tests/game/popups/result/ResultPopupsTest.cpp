@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/lang/Localization.h"
@@ -321,12 +322,12 @@ TEST_P(FailButtonLockTest, ASecondTapWaitsForTheLock) {
   EXPECT_EQ(StageInfos(), GetParam().secondTapActs ? 2 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, FailButtonLockTest,
-                         ::testing::Values(LockCase{0.1f, false}, LockCase{0.45f, false}, LockCase{0.6f, true}),
-                         [](const auto& info) {
-                           return "After" + std::to_string(static_cast<int>(info.param.secondTapAfter * 100)) +
-                                  "Hundredths";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Times, FailButtonLockTest,
+    ::testing::Values(LockCase{0.1f, false}, LockCase{0.45f, false}, LockCase{0.6f, true}),
+    [](const auto& info) {
+      return "After" + std::to_string(static_cast<int>(info.param.secondTapAfter * 100)) + "Hundredths";
+    });
 
 TEST_F(ResultPopupsTest, AFailWithoutCoinsShowsTheLayoutWithoutCoins) {
   Build(2);
@@ -428,6 +429,8 @@ TEST_F(ResultPopupsTest, EscapePausesAndThePauseClosesOnlyAfterItsDelay) {
   auto* pause = popups->TopPopup()->GetComponent<GamePausePopup>();
   EXPECT_EQ(stage->popupCount(), held + 1) << "play stands still while paused";
   EXPECT_FALSE(pause->isOffValue);
+  ASSERT_NE(pause->animator, nullptr);
+  EXPECT_TRUE(pause->animator->IsInState("Open")) << "its set-up's \"Pause\" grows the panel in";
   pause->OffPopupSetting();
   Run(0.1f);
   EXPECT_EQ(Top(), "Popup_GamePause") << "a close within the first moments is ignored";
@@ -435,6 +438,7 @@ TEST_F(ResultPopupsTest, EscapePausesAndThePauseClosesOnlyAfterItsDelay) {
   EXPECT_FALSE(pause->isOffValue) << "still within the first 0.3 s";
   Run(0.1f);
   EXPECT_TRUE(pause->isOffValue);
+  EXPECT_TRUE(pause->animator->IsInState("Idle"));
   pause->OffPopupSetting();
   pause->OffPopupSetting();
   Run(0.5f);
