@@ -6,9 +6,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <memory>
 #include <string>
 
+#include "engine/app/Application.h"
 #include "engine/backend/Backend.h"
+#include "engine/core/Object.h"
+#include "engine/render/Renderer.h"
 
 namespace test_support {
 
@@ -21,6 +25,12 @@ class Screenshot {
  public:
   explicit Screenshot(const std::string& path) : surface_(IMG_Load(path.c_str())) {
     if (surface_) converted_ = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
+    if (converted_) mapping_ = engine::ViewportMapping::Letterbox(converted_->w, converted_->h);
+  }
+  // Saves the frame `app` drew last as `path` and reads it back; check Ok().
+  static std::unique_ptr<Screenshot> Take(engine::Application& app, const std::string& path) {
+    if (!app.Backend().SaveScreenshot(path)) return std::make_unique<Screenshot>("");
+    return std::make_unique<Screenshot>(path);
   }
   ~Screenshot() {
     if (converted_) SDL_FreeSurface(converted_);
@@ -41,6 +51,27 @@ class Screenshot {
     const Uint8* px = row + x * 4;
     return {px[0], px[1], px[2]};
   }
+  const engine::ViewportMapping& Mapping() const { return mapping_; }
+  Pixel At(engine::Vec2 world) const { return At(mapping_.ToPixels(world)); }
+  // The mean colour of the square of `half` pixels each side of a world point.
+  Pixel MeanAround(engine::Vec2 world, int half) const {
+    engine::PixelPoint c = mapping_.ToPixels(world);
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int dy = -half; dy <= half; ++dy)
+      for (int dx = -half; dx <= half; ++dx, ++n) {
+        Pixel p = At(engine::PixelPoint{c.x + static_cast<float>(dx), c.y + static_cast<float>(dy)});
+        r += p.r, g += p.g, b += p.b;
+      }
+    return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+  }
+  // Distinct colours in that square: a picture or text shows many.
+  int ColoursAround(engine::Vec2 world, int half) const {
+    engine::PixelPoint c = mapping_.ToPixels(world);
+    const float h = static_cast<float>(half);
+    return Colours(engine::PixelPoint{c.x - h, c.y - h}, engine::PixelPoint{c.x + h + 1, c.y + h + 1});
+  }
+  static engine::Vec2 CentreOf(const engine::Object& o) { return o.WorldPosition().xy(); }
+
   // How many distinct colours (to 1/16 per channel) a box of the picture
   // shows: 1 for a flat fill, more for text, pictures and edges.
   int Colours(engine::PixelPoint from, engine::PixelPoint to) const {
@@ -48,7 +79,7 @@ class Screenshot {
     int n = 0;
     for (int y = static_cast<int>(from.y); y < static_cast<int>(to.y); ++y)
       for (int x = static_cast<int>(from.x); x < static_cast<int>(to.x); ++x) {
-        Pixel p = At({static_cast<float>(x), static_cast<float>(y)});
+        Pixel p = At(engine::PixelPoint{static_cast<float>(x), static_cast<float>(y)});
         int key = (p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4);
         if (!seen[key]) seen[key] = true, ++n;
       }
@@ -58,6 +89,7 @@ class Screenshot {
  private:
   SDL_Surface* surface_;
   SDL_Surface* converted_ = nullptr;
+  engine::ViewportMapping mapping_{0, 0, 1, 1};
 };
 
 }  // namespace test_support
