@@ -70,6 +70,17 @@ class Screenshot {
     const float h = static_cast<float>(half);
     return Colours(engine::PixelPoint{c.x - h, c.y - h}, engine::PixelPoint{c.x + h + 1, c.y + h + 1});
   }
+  // Pixels of that square with the gold of the coins and of the coin counts.
+  int GoldPixelsAround(engine::Vec2 world, int half) const {
+    engine::PixelPoint c = mapping_.ToPixels(world);
+    int n = 0;
+    for (int dy = -half; dy <= half; ++dy)
+      for (int dx = -half; dx <= half; ++dx) {
+        Pixel p = At(engine::PixelPoint{c.x + static_cast<float>(dx), c.y + static_cast<float>(dy)});
+        n += p.r >= 180 && p.g >= 120 && p.r > p.b + 80;
+      }
+    return n;
+  }
   static engine::Vec2 CentreOf(const engine::Object& o) { return o.WorldPosition().xy(); }
 
   // How many distinct colours (to 1/16 per channel) a box of the picture
