@@ -54,8 +54,8 @@ class Screenshot {
   const engine::ViewportMapping& Mapping() const { return mapping_; }
   Pixel At(engine::Vec2 world) const { return At(mapping_.ToPixels(world)); }
   // The mean colour of the square of `half` pixels each side of a world point.
-  Pixel MeanAround(engine::Vec2 world, int half) const {
-    engine::PixelPoint c = mapping_.ToPixels(world);
+  Pixel MeanAround(engine::Vec2 world, int half) const { return MeanAround(mapping_.ToPixels(world), half); }
+  Pixel MeanAround(engine::PixelPoint c, int half) const {
     long r = 0, g = 0, b = 0, n = 0;
     for (int dy = -half; dy <= half; ++dy)
       for (int dx = -half; dx <= half; ++dx, ++n) {
@@ -72,7 +72,9 @@ class Screenshot {
   }
   // Pixels of that square with the gold of the coins and of the coin counts.
   int GoldPixelsAround(engine::Vec2 world, int half) const {
-    engine::PixelPoint c = mapping_.ToPixels(world);
+    return GoldPixelsAround(mapping_.ToPixels(world), half);
+  }
+  int GoldPixelsAround(engine::PixelPoint c, int half) const {
     int n = 0;
     for (int dy = -half; dy <= half; ++dy)
       for (int dx = -half; dx <= half; ++dx) {
