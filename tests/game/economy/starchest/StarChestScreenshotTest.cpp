@@ -90,14 +90,14 @@ TEST_F(StarChestScreenshotTest, TheChestAndItsPopupDraw) {
     ASSERT_FALSE(popup->rewardImages.empty());
     // The first reward, a gold coin, in its row (beside the star in its middle).
     const engine::Vec2 reward = Screenshot::CentreOf(popup->rewardImages[0]->GetObject());
-    Pixel coin = picture->MeanAround({reward.x - 0.25f, reward.y}, 2);
+    Pixel coin = picture->MeanAround(engine::Vec2{reward.x - 0.25f, reward.y}, 2);
     EXPECT_GT(coin.r, coin.b + 80) << name;
     EXPECT_GT(coin.g, coin.b + 40) << name;
     if (name == "offer") {
       // The next chest is offered: its green Open button, left of the label.
       ASSERT_NE(popup->openButton, nullptr);
       const engine::Vec2 open = Screenshot::CentreOf(*popup->openButton);
-      Pixel button = picture->MeanAround({open.x - 0.7f, open.y}, 2);
+      Pixel button = picture->MeanAround(engine::Vec2{open.x - 0.7f, open.y}, 2);
       EXPECT_GT(button.g, button.r + 40) << "the Open button";
       EXPECT_GT(button.g, button.b + 40) << "the Open button";
     }

@@ -76,7 +76,7 @@ TEST_F(WeeklyBonusScreenshotTest, TheCalendarDrawsInTheLobby) {
     // The green Collect button of the calendar, left of its label.
     ASSERT_NE(pop->ConfirmButton, nullptr);
     const engine::Vec2 button = Screenshot::CentreOf(*pop->ConfirmButton);
-    test_support::Pixel collect = picture->MeanAround({button.x - 0.55f, button.y}, 2);
+    test_support::Pixel collect = picture->MeanAround(engine::Vec2{button.x - 0.55f, button.y}, 2);
     const std::string name = shot.name;
     EXPECT_GT(collect.g, collect.r + 40) << "the Collect button";
     EXPECT_GT(collect.g, collect.b + 40) << "the Collect button";
