@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/stage/BlockCreater.h"
 #include "game/stage/BlockManager.h"
+#include "game/stage/MobObstacle.h"
+#include "game/stage/SummonBossObstacle.h"
 #include "tests/game/stage/StageFixture.h"
 
 namespace game::stage_test {
@@ -288,13 +292,25 @@ TEST_F(BlockManagerTest, ClearEmptiesTheBoard) {
   EXPECT_TRUE(blockManager->MissionProgress().empty());
 }
 
+// The board, the mobs and the boss run at a tenth in item mode, and whole
+// without a stage controller.
 TEST_F(BlockManagerTest, ItemableSpeedFollowsTheStageController) {
-  EXPECT_FLOAT_EQ(blockManager->ItemableSpeed(), 1.0f);
+  auto* mob = world->CreateObject("Mob", board)->AddComponent<MobObstacle>();
+  auto* boss = world->CreateObject("Boss", board)->AddComponent<SummonBossObstacle>();
+  const struct {
+    const char* who;
+    std::function<float()> speed;
+  } movers[] = {
+      {"board", [&] { return blockManager->ItemableSpeed(); }},
+      {"mob", [&] { return mob->ItemableSpeed(); }},
+      {"boss", [&] { return boss->ItemableSpeed(); }},
+  };
+  for (const auto& m : movers) EXPECT_FLOAT_EQ(m.speed(), 1.0f) << m.who << " without a stage";
   auto* stage = AddStage();
-  stage->SetItemable(true);
-  EXPECT_FLOAT_EQ(blockManager->ItemableSpeed(), 0.1f);
-  stage->SetItemable(false);
-  EXPECT_FLOAT_EQ(blockManager->ItemableSpeed(), 1.0f);
+  for (bool itemable : {false, true, false}) {
+    stage->SetItemable(itemable);
+    for (const auto& m : movers) EXPECT_FLOAT_EQ(m.speed(), itemable ? 0.1f : 1.0f) << m.who << " " << itemable;
+  }
 }
 
 // The summon schedule, with spawners standing on the board.
