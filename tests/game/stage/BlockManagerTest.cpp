@@ -155,21 +155,38 @@ TEST_F(BlockManagerTest, ProgressMayPassTheCountAndTheStageClearsOnce) {
   EXPECT_EQ(stage->clears, 1);
 }
 
-TEST_F(BlockManagerTest, AStageWithoutMissionsNeverClears) {
+// Breaking the one block of a board: which mission lists clear the stage,
+// and what the header says of missions it has no slot for.
+struct ClearCase {
+  const char* name;
+  int slots;  // of the header; 0: no header
+  std::vector<int> missions;
+  bool clears;
+  const char* logged;
+};
+
+class BoardClearTest : public StageFixture, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(BoardClearTest, OnlyMissionsAllMetClearTheStage) {
+  const ClearCase& c = GetParam();
+  if (c.slots > 0) MakeHeader(c.slots);
   auto* stage = AddStage();
-  blockManager->CreateBlocks(1, {}, {Obj(0, EID::NORMAL, 1, EColor::RED)});
+  blockManager->CreateBlocks(1, c.missions, {Obj(0, EID::NORMAL, 1, EColor::RED)});
   blockManager->Blocks()[0]->Damaged(false);
-  EXPECT_FALSE(stage->IsClear());
+  EXPECT_EQ(stage->IsClear(), c.clears);
+  if (*c.logged)
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+  else
+    EXPECT_EQ(log.find("warning"), std::string::npos) << log;
 }
 
-TEST_F(BlockManagerTest, MissionsWithoutAHeaderSlotStillHoldTheClear) {
-  MakeHeader(1);
-  auto* stage = AddStage();
-  blockManager->CreateBlocks(1, {1001, 7001}, {Obj(0, EID::NORMAL, 1, EColor::RED)});
-  blockManager->Blocks()[0]->Damaged(false);
-  EXPECT_FALSE(stage->IsClear());
-  EXPECT_NE(log.find("warning: Stage has 2 missions but the header shows 1"), std::string::npos) << log;
-}
+INSTANTIATE_TEST_SUITE_P(
+    Missions, BoardClearTest,
+    ::testing::Values(ClearCase{"NoMissionsNeverClear", 0, {}, false, ""},
+                      ClearCase{"TheOneBlockMet", 1, {1001}, true, ""},
+                      ClearCase{"AMissionWithoutAHeaderSlotStillHoldsTheClear", 1, {1001, 7001}, false,
+                                "warning: Stage has 2 missions but the header shows 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BlockManagerTest, FlyingRelicsHoldTheLabelAndTheClear) {
   MakeHeader(1);
