@@ -387,28 +387,29 @@ INSTANTIATE_TEST_SUITE_P(Table, BallManyBlocksTest,
                                            {-0.03f, -0.06f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Three blocks touched in one step: a big ball crushes only the first one
+// still there, and leaves the others alone.
 TEST_F(BallTest, BigBallCrushesOnlyTheFirstBlockTouched) {
-  Ball* ball = MovingBall({40, 600}, {0.03f, 0.06f});
-  ball->SetIsBig(true);
-  std::vector<FakeBlock*> blocks{AddBlock({0, 700}), AddBlock({84, 700}), AddBlock({168, 700})};
-  for (FakeBlock* b : blocks)
-    ball->OnContactBegin(ContactWith(&b->GetObject(), BoardToWorld({42, 679}), {0, -1}));
-  ball->FixedUpdate();
-  EXPECT_EQ(blocks[0]->calls, (std::vector<std::string>{"BigMaster"}));
-  EXPECT_TRUE(blocks[1]->calls.empty());
-  EXPECT_TRUE(blocks[2]->calls.empty());
-}
-
-TEST_F(BallTest, BigBallSkipsAVanishedFirstBlock) {
-  Ball* ball = MovingBall({40, 600}, {0.03f, 0.06f});
-  ball->SetIsBig(true);
-  std::vector<FakeBlock*> blocks{AddBlock({0, 700}), AddBlock({84, 742}), AddBlock({168, 700})};
-  for (FakeBlock* b : blocks)
-    ball->OnContactBegin(ContactWith(&b->GetObject(), BoardToWorld({42, 679}), {0, -1}));
-  world.Destroy(&blocks[0]->GetObject());
-  ball->FixedUpdate();
-  EXPECT_EQ(blocks[1]->calls, (std::vector<std::string>{"BigMaster"}));
-  EXPECT_TRUE(blocks[2]->calls.empty());
+  const struct {
+    const char* name;
+    bool firstVanishes;
+    int crushed;
+  } cases[] = {{"all there", false, 0}, {"the first gone", true, 1}};
+  for (const auto& c : cases) {
+    Ball* ball = MovingBall({40, 600}, {0.03f, 0.06f});
+    ball->SetIsBig(true);
+    std::vector<FakeBlock*> blocks{AddBlock({0, 700}), AddBlock({84, 742}), AddBlock({168, 700})};
+    for (FakeBlock* b : blocks)
+      ball->OnContactBegin(ContactWith(&b->GetObject(), BoardToWorld({42, 679}), {0, -1}));
+    if (c.firstVanishes) world.Destroy(&blocks[0]->GetObject());
+    ball->FixedUpdate();
+    for (int i = c.firstVanishes ? 1 : 0; i < 3; ++i)
+      EXPECT_EQ(blocks[i]->calls, i == c.crushed ? std::vector<std::string>{"BigMaster"} : std::vector<std::string>{})
+          << c.name << " block " << i;
+    world.Destroy(&ball->GetObject());
+    for (FakeBlock* b : blocks) world.Destroy(&b->GetObject());
+    world.EndFrame();
+  }
 }
 
 // ---- Fire ball ----
