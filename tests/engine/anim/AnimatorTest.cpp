@@ -486,7 +486,8 @@ TEST(AnimatorSetupTest, ATransitionLeavesOnlyWhenItHasSomethingToWaitFor) {
   for (const auto& c : cases) {
     World world;
     auto* anim = world.CreateObject("o")->AddComponent<Animator>();
-    anim->AddState("First", c.firstLength > 0 ? AnimationClip("first", c.firstLength) : AnimationClip("first"));
+    anim->AddState("First",
+                   c.firstLength > 0 ? AnimationClip("first", c.firstLength) : AnimationClip("first"));
     anim->AddState("Next", AnimationClip("next", 1));
     engine::AnimatorTransition& t = anim->AddTransition("First", "Next");
     if (c.exitTime) t.AtExitTime(1);

@@ -164,9 +164,9 @@ TEST_F(CoinScreenshotTest, TheStagePopupsShowThePlayersCoins) {
         if (counter->UserGoldText->GetText() == "730") shown = counter;
     ASSERT_NE(shown, nullptr) << name;
     // The popup's counter is drawn, in gold.
-    EXPECT_GE(picture->GoldPixelsAround(
-                  test_support::Screenshot::CentreOf(shown->UserGoldText->GetObject()), 12),
-              20)
+    EXPECT_GE(
+        picture->GoldPixelsAround(test_support::Screenshot::CentreOf(shown->UserGoldText->GetObject()), 12),
+        20)
         << name;
   }
   StageStatus::StageNumber = savedStage;

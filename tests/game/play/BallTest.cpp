@@ -404,7 +404,8 @@ TEST_F(BallTest, BigBallCrushesOnlyTheFirstBlockTouched) {
     if (c.firstVanishes) world.Destroy(&blocks[0]->GetObject());
     ball->FixedUpdate();
     for (int i = c.firstVanishes ? 1 : 0; i < 3; ++i)
-      EXPECT_EQ(blocks[i]->calls, i == c.crushed ? std::vector<std::string>{"BigMaster"} : std::vector<std::string>{})
+      EXPECT_EQ(blocks[i]->calls,
+                i == c.crushed ? std::vector<std::string>{"BigMaster"} : std::vector<std::string>{})
           << c.name << " block " << i;
     world.Destroy(&ball->GetObject());
     for (FakeBlock* b : blocks) world.Destroy(&b->GetObject());

@@ -45,15 +45,15 @@ TEST_P(TimedEffectTest, AgesAtThePlaySpeedFadesAndGoes) {
   EXPECT_NEAR(glow->Alpha(), c.age > 0 ? 0.8f * (1 - c.age / 0.5f) : 1.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TimedEffectTest,
-    ::testing::Values(EffectCase{"WithoutAStage", false, false, false, 10, 0.2f, true},
-                      EffectCase{"InPlay", true, false, true, 10, 0.2f, true},
-                      EffectCase{"InItemMode", true, true, true, 10, 0.02f, true},
-                      EffectCase{"PlayStopped", true, false, false, 10, 0.0f, true},
-                      EffectCase{"ItsLifeOver", true, false, true, 25, 0.5f, false},
-                      EffectCase{"ItemModeOutlastsIt", true, true, true, 25, 0.05f, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TimedEffectTest,
+                         ::testing::Values(EffectCase{"WithoutAStage", false, false, false, 10, 0.2f, true},
+                                           EffectCase{"InPlay", true, false, true, 10, 0.2f, true},
+                                           EffectCase{"InItemMode", true, true, true, 10, 0.02f, true},
+                                           EffectCase{"PlayStopped", true, false, false, 10, 0.0f, true},
+                                           EffectCase{"ItsLifeOver", true, false, true, 25, 0.5f, false},
+                                           EffectCase{"ItemModeOutlastsIt", true, true, true, 25, 0.05f,
+                                                      true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each mover of play reads the one play speed.
 using PlaySpeedTest = ItemFixture;
@@ -76,7 +76,9 @@ TEST_F(PlaySpeedTest, EveryMoverRunsAtATenthInItemMode) {
     const char* state;
     bool withStage, itemable;
     float expected;
-  } states[] = {{"no stage", false, false, 1.0f}, {"play", true, false, 1.0f}, {"item mode", true, true, 0.1f},
+  } states[] = {{"no stage", false, false, 1.0f},
+                {"play", true, false, 1.0f},
+                {"item mode", true, true, 0.1f},
                 {"play again", true, false, 1.0f}};
   for (const auto& s : states) {
     if (s.withStage && !stage) AddStage();

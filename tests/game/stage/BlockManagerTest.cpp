@@ -180,13 +180,15 @@ TEST_P(BoardClearTest, OnlyMissionsAllMetClearTheStage) {
     EXPECT_EQ(log.find("warning"), std::string::npos) << log;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Missions, BoardClearTest,
-    ::testing::Values(ClearCase{"NoMissionsNeverClear", 0, {}, false, ""},
-                      ClearCase{"TheOneBlockMet", 1, {1001}, true, ""},
-                      ClearCase{"AMissionWithoutAHeaderSlotStillHoldsTheClear", 1, {1001, 7001}, false,
-                                "warning: Stage has 2 missions but the header shows 1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Missions, BoardClearTest,
+                         ::testing::Values(ClearCase{"NoMissionsNeverClear", 0, {}, false, ""},
+                                           ClearCase{"TheOneBlockMet", 1, {1001}, true, ""},
+                                           ClearCase{"AMissionWithoutAHeaderSlotStillHoldsTheClear",
+                                                     1,
+                                                     {1001, 7001},
+                                                     false,
+                                                     "warning: Stage has 2 missions but the header shows 1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BlockManagerTest, FlyingRelicsHoldTheLabelAndTheClear) {
   MakeHeader(1);
@@ -326,7 +328,8 @@ TEST_F(BlockManagerTest, ItemableSpeedFollowsTheStageController) {
   auto* stage = AddStage();
   for (bool itemable : {false, true, false}) {
     stage->SetItemable(itemable);
-    for (const auto& m : movers) EXPECT_FLOAT_EQ(m.speed(), itemable ? 0.1f : 1.0f) << m.who << " " << itemable;
+    for (const auto& m : movers)
+      EXPECT_FLOAT_EQ(m.speed(), itemable ? 0.1f : 1.0f) << m.who << " " << itemable;
   }
 }
 

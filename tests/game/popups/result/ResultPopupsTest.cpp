@@ -210,37 +210,45 @@ TEST_F(ResultPopupsTest, TheMapButtonChangesSceneOnceWithinItsLock) {
   EXPECT_EQ(gameLoads, 0);
 }
 
-TEST_F(ResultPopupsTest, ReplayAndNextOpenTheStageInfoOfTheirStageOrStartItWhenTheSceneHasNone) {
-  struct Case {
-    bool next;
-    bool stageInfo;
-    int stage;
-  };
-  for (Case c : {Case{false, true, 4}, Case{true, true, 5}, Case{false, false, 4}, Case{true, false, 5}}) {
-    world = std::make_unique<engine::World>();
-    gameLoads = 0;
-    Build(4);
-    if (!c.stageInfo) popups->GetComponent<PopupList>()->Set(EPopup::Popup_StageInfo, engine::Template{});
-    MissionClearPopup* clear = OpenClear(3);
-    ASSERT_NE(clear, nullptr);
-    if (c.next)
-      clear->OnClickNextStage();
-    else
-      clear->OnClickRePlay();
-    world->Tick(kFrame);
-    EXPECT_FALSE(IsOpen("Popup_MissionClear")) << "the clear popup goes";
-    if (c.stageInfo) {
-      ASSERT_EQ(Top(), "Popup_StageInfo") << c.next;
-      EXPECT_EQ(popups->TopPopup()->GetComponent<StageInfoPop>()->selectStageNumber, c.stage);
-      EXPECT_EQ(gameLoads, 0) << "the stage waits for Start";
-      continue;
-    }
-    EXPECT_TRUE(IsOpen("Popup_LoadingTutorial"));
-    EXPECT_EQ(StageStatus::StageNumber, c.stage);
-    Run(3.0f);
-    EXPECT_EQ(gameLoads, 1);
+struct LeaveCase {
+  const char* name;
+  bool next;
+  bool stageInfo;
+  int stage;
+};
+
+class ClearLeaveTest : public ResultPopupsTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(ClearLeaveTest, ReplayAndNextOpenTheStageInfoOfTheirStageOrStartItWhenTheSceneHasNone) {
+  const LeaveCase& c = GetParam();
+  Build(4);
+  if (!c.stageInfo) popups->GetComponent<PopupList>()->Set(EPopup::Popup_StageInfo, engine::Template{});
+  MissionClearPopup* clear = OpenClear(3);
+  ASSERT_NE(clear, nullptr);
+  if (c.next)
+    clear->OnClickNextStage();
+  else
+    clear->OnClickRePlay();
+  world->Tick(kFrame);
+  EXPECT_FALSE(IsOpen("Popup_MissionClear")) << "the clear popup goes";
+  if (c.stageInfo) {
+    ASSERT_EQ(Top(), "Popup_StageInfo");
+    EXPECT_EQ(popups->TopPopup()->GetComponent<StageInfoPop>()->selectStageNumber, c.stage);
+    EXPECT_EQ(gameLoads, 0) << "the stage waits for Start";
+    return;
   }
+  EXPECT_TRUE(IsOpen("Popup_LoadingTutorial"));
+  EXPECT_EQ(StageStatus::StageNumber, c.stage);
+  Run(3.0f);
+  EXPECT_EQ(gameLoads, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ClearLeaveTest,
+                         ::testing::Values(LeaveCase{"ReplayInfo", false, true, 4},
+                                           LeaveCase{"NextInfo", true, true, 5},
+                                           LeaveCase{"ReplayStarts", false, false, 4},
+                                           LeaveCase{"NextStarts", true, false, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultPopupsTest, TheRatingRequestIsDueOnceADayFromLevelFifteen) {
   Build(1);
