@@ -12,6 +12,7 @@ std::mutex& LogMutex() {
 }
 LogLevel currentLevel = LogLevel::Info;
 std::string* captureSink = nullptr;
+Log::Hook uncapturedHook = nullptr;
 std::set<std::string>& OnceKeys() {
   static std::set<std::string> keys;
   return keys;
@@ -42,6 +43,7 @@ void Log::Write(LogLevel level, const std::string& message) {
     captureSink->append(LevelName(level)).append(": ").append(message).append("\n");
     return;
   }
+  if (uncapturedHook && level >= LogLevel::Warning && level < LogLevel::Off) uncapturedHook(level, message);
   if (level < currentLevel) return;
   std::fprintf(stderr, "[%s] %s\n", LevelName(level), message.c_str());
 }
@@ -52,6 +54,18 @@ void Log::Once(LogLevel level, const std::string& key, const std::string& messag
     if (!OnceKeys().insert(key).second) return;
   }
   Write(level, message);
+}
+
+void Log::ResetOnce() {
+  std::lock_guard<std::mutex> lock(LogMutex());
+  OnceKeys().clear();
+}
+
+Log::Hook Log::SetUncapturedHook(Hook hook) {
+  std::lock_guard<std::mutex> lock(LogMutex());
+  Hook old = uncapturedHook;
+  uncapturedHook = hook;
+  return old;
 }
 
 void Log::SetCapture(std::string* sink) {

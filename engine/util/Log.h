@@ -17,6 +17,14 @@ class Log {
   static void Once(LogLevel level, const std::string& key, const std::string& message);
   // Tests capture the log instead of printing it.
   static void SetCapture(std::string* sink);
+  // Forgets which once-only messages were written, so that each test of a
+  // long-lived test process sees them afresh.
+  static void ResetOnce();
+  // Also told of every warning and error written while nothing captures the
+  // log (tests fail on those they did not expect). Called under the log's
+  // lock: it must not log. Returns the hook it replaces.
+  using Hook = void (*)(LogLevel level, const std::string& message);
+  static Hook SetUncapturedHook(Hook hook);
 };
 
 namespace log_detail {

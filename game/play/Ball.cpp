@@ -84,8 +84,7 @@ float Ball::GetESpeed() const {
 }
 
 float Ball::ItemableSpeed() const {
-  StageManager* stage = StageManager::GetInstance();
-  return stage && stage->Itemable() ? 0.1f : 1.0f;
+  return StageManager::ItemableSpeedOf(StageManager::GetInstance());
 }
 
 float Ball::BoardHeight() const {

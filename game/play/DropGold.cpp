@@ -58,7 +58,7 @@ void DropGold::Update() {
     return;
   }
   MagnetPull();
-  const float f = stage && stage->Itemable() ? 0.1f : 1.0f;
+  const float f = StageManager::ItemableSpeedOf(stage);
   self.SetWorldPosition(self.WorldPosition() + engine::Vec3{xForce_ * f, -moveForce_ * f, 0});
   moveForce_ += f * kGravity;
 }

@@ -143,8 +143,7 @@ void DropItem::Vanish() {
 }
 
 float DropItem::ItemModeFactor() const {
-  StageManager* stage = stageManager_.get();
-  return stage && stage->Itemable() ? 0.1f : 1.0f;
+  return StageManager::ItemableSpeedOf(stageManager_.get());
 }
 
 void DropItem::Update() {

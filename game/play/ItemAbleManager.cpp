@@ -77,8 +77,7 @@ StageManager* ItemAbleManager::Stage() const {
 }
 
 float ItemAbleManager::ItemableSpeed() const {
-  StageManager* stage = Stage();
-  return stage && stage->Itemable() ? 0.1f : 1.0f;
+  return StageManager::ItemableSpeedOf(Stage());
 }
 
 bool ItemAbleManager::Moving() const {

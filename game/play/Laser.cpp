@@ -29,8 +29,7 @@ void Laser::Awake() {
 }
 
 float Laser::ItemableSpeed() const {
-  StageManager* stage = StageManager::GetInstance();
-  return stage && stage->Itemable() ? 0.1f : 1.0f;
+  return StageManager::ItemableSpeedOf(StageManager::GetInstance());
 }
 
 bool Laser::Moving() const {

@@ -9,8 +9,7 @@
 namespace game {
 
 float Missile::ItemableSpeed() const {
-  StageManager* stage = StageManager::GetInstance();
-  return stage && stage->Itemable() ? 0.1f : 1.0f;
+  return StageManager::ItemableSpeedOf(StageManager::GetInstance());
 }
 
 void Missile::Finish() {

@@ -22,8 +22,7 @@ using engine::Vec2;
 using engine::Vec3;
 
 float PlayerManager::ItemableSpeed() const {
-  StageManager* stage = StageManager::GetInstance();
-  return stage && stage->Itemable() ? 0.1f : 1.0f;
+  return StageManager::ItemableSpeedOf(StageManager::GetInstance());
 }
 
 float PlayerManager::BoardHeight() const {

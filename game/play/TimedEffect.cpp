@@ -19,7 +19,7 @@ void TimedEffect::ApplyAlpha() {
 void TimedEffect::Update() {
   StageManager* stage = StageManager::GetInstance();
   if (stage && !stage->MoveAble()) return;
-  age_ += GetWorld().GetTime().DeltaTime() * (stage ? stage->ItemableSpeed() : 1.0f);
+  age_ += GetWorld().GetTime().DeltaTime() * StageManager::ItemableSpeedOf(stage);
   if (age_ >= lifetime_) {
     GetWorld().Destroy(&GetObject());
     return;

@@ -355,8 +355,7 @@ void BlockManager::Clear() {
 }
 
 float BlockManager::ItemableSpeed() const {
-  StageManager* stage = StageManager::GetInstance();
-  return stage && stage->Itemable() ? 0.1f : 1.0f;
+  return StageManager::ItemableSpeedOf(StageManager::GetInstance());
 }
 
 std::vector<GameBlock*> BlockManager::Blocks() const { return Live(blocks); }

@@ -14,8 +14,7 @@ namespace game {
 void MobObstacle::SetAnimator(engine::Animator* a) { animator = a; }
 
 float MobObstacle::ItemableSpeed() const {
-  StageManager* stage = StageManager::GetInstance();
-  return stage ? stage->ItemableSpeed() : 1.0f;
+  return StageManager::ItemableSpeedOf(StageManager::GetInstance());
 }
 
 void MobObstacle::SetMoveForce(engine::Vec2 value) {

@@ -41,6 +41,9 @@ class StageManager : public Singleton<StageManager> {
   bool Itemable() const { return isItemable_; }
   void SetItemable(bool v);
   float ItemableSpeed() const { return isItemable_ ? 0.1f : 1.0f; }
+  // What every timer and mover in play multiplies by: the controller's
+  // speed, or whole speed where there is no stage controller.
+  static float ItemableSpeedOf(const StageManager* stage) { return stage ? stage->ItemableSpeed() : 1.0f; }
 
   int Combo() const { return combo_; }
   // A rising combo cheers at the values IsComboCheer names.

@@ -52,8 +52,7 @@ void SummonBossObstacle::OnDestroy() {
 }
 
 float SummonBossObstacle::ItemableSpeed() const {
-  StageManager* stage = StageManager::GetInstance();
-  return stage ? stage->ItemableSpeed() : 1.0f;
+  return StageManager::ItemableSpeedOf(StageManager::GetInstance());
 }
 
 bool SummonBossObstacle::Paused() const {

@@ -96,6 +96,10 @@ bool SdlAudioBackend::Open() {
     silent_->Open();
     return false;
   }
+  // SDL_mixer stamps a paused channel with SDL_GetTicks() and reads a stamp
+  // of 0 as "not paused": a pause in the first millisecond of SDL's clock
+  // would be lost, so the clock is let past it.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   int channels = 2;
   Uint16 format = MIX_DEFAULT_FORMAT;
   Mix_QuerySpec(&frequency_, &format, &channels);

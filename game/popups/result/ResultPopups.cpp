@@ -333,7 +333,15 @@ engine::Template GamePauseTemplate() {
                  &GamePausePopup::OnClickRePlay);
             Bind(style::AddButton(*panel, "Resume", "Button_Close", {0, -200}, style::ButtonStyle::Green),
                  popup, &GamePausePopup::OffPopupSetting);
-            popup->animator = style::AddOpenCloseAnimation(root, "Panel", {{0.2f, "OffAnimationEnd"}});
+            engine::Animator* animator =
+                style::AddOpenCloseAnimation(root, "Panel", {{0.2f, "OffAnimationEnd"}});
+            // The set-up fires "Pause": the panel waits hidden for it, then grows in.
+            engine::AnimationClip wait("Wait", 0.1f, false);
+            wait.Alpha("Panel", 0.0f, 0.0f).Alpha("Backdrop", 0.0f, 0.0f);
+            animator->AddState("Wait", wait);
+            animator->SetDefaultState("Wait");
+            animator->AddTransition("Wait", "Open").OnTrigger("Pause");
+            popup->animator = animator;
           }};
 }
 

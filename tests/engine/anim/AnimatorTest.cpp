@@ -468,24 +468,32 @@ TEST(AnimatorSetupTest, TheDefaultStateCanBeChosen) {
   EXPECT_THAT(log, HasSubstr("no state \"Missing\""));
 }
 
-TEST(AnimatorSetupTest, ATransitionWithNothingToWaitForIsNeverTaken) {
-  World world;
-  auto* anim = world.CreateObject("o")->AddComponent<Animator>();
-  anim->AddState("A", AnimationClip("a", 1));
-  anim->AddState("B", AnimationClip("b", 1));
-  anim->AddTransition("A", "B");
-  anim->Step(5);
-  EXPECT_TRUE(anim->IsInState("A"));
-}
-
-TEST(AnimatorSetupTest, AZeroLengthStateLeavesAtOnceByExitTime) {
-  World world;
-  auto* anim = world.CreateObject("o")->AddComponent<Animator>();
-  anim->AddState("Flash", AnimationClip("flash"));
-  anim->AddState("Rest", AnimationClip("rest", 1));
-  anim->AddTransition("Flash", "Rest").AtExitTime(1);
-  anim->Step(0.02f);
-  EXPECT_TRUE(anim->IsInState("Rest"));
+// When a transition from the first state is taken, by its clip's length and
+// what the transition waits for.
+TEST(AnimatorSetupTest, ATransitionLeavesOnlyWhenItHasSomethingToWaitFor) {
+  const struct {
+    const char* name;
+    float firstLength;  // 0: a clip without keys
+    bool exitTime;
+    float step;
+    const char* after;
+  } cases[] = {
+      {"nothing to wait for is never taken", 1, false, 5, "First"},
+      {"a zero-length state leaves at once by exit time", 0, true, 0.02f, "Next"},
+      {"exit time waits for the end of the clip", 1, true, 0.5f, "First"},
+      {"and leaves there", 1, true, 1.02f, "Next"},
+  };
+  for (const auto& c : cases) {
+    World world;
+    auto* anim = world.CreateObject("o")->AddComponent<Animator>();
+    anim->AddState("First",
+                   c.firstLength > 0 ? AnimationClip("first", c.firstLength) : AnimationClip("first"));
+    anim->AddState("Next", AnimationClip("next", 1));
+    engine::AnimatorTransition& t = anim->AddTransition("First", "Next");
+    if (c.exitTime) t.AtExitTime(1);
+    anim->Step(c.step);
+    EXPECT_TRUE(anim->IsInState(c.after)) << c.name << ": in " << anim->CurrentState();
+  }
 }
 
 }  // namespace

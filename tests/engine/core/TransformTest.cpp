@@ -98,8 +98,7 @@ TEST_F(TransformTest, SingularMatrixInvertsToIdentityInsteadOfNaN) {
   Object* flat = world.CreateObject("flat");
   flat->SetLocalScale({0, 1, 1});
   Vec2 p = flat->WorldToLocal({3, 4});
-  EXPECT_TRUE(std::isfinite(p.x));
-  EXPECT_TRUE(std::isfinite(p.y));
+  EXPECT_VEC2_NEAR(p, 3, 4);  // the identity: the point comes back as it was
 }
 
 TEST_F(TransformTest, ReparentingKeepsLocalOrWorldPlacementAsAsked) {

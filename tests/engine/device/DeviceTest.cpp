@@ -192,28 +192,19 @@ class DeviceSettingsTest : public ::testing::Test {
   int sleep_ = Device::SleepTimeout();
 };
 
-TEST_F(DeviceSettingsTest, NetworkReachabilityIsASetting) {
-  Device::SetNetworkReachable(false);
-  EXPECT_FALSE(Device::IsNetworkReachable());
-  Device::SetNetworkReachable(true);
-  EXPECT_TRUE(Device::IsNetworkReachable());
-}
-
-TEST_F(DeviceSettingsTest, ScreenAndSafeAreaAreKeptTogether) {
-  Device::SetScreen({1080, 2340}, {0, 80, 1080, 2200});
-  EXPECT_FLOAT_EQ(Device::ScreenSize().x, 1080);
-  EXPECT_FLOAT_EQ(Device::ScreenSize().y, 2340);
-  EXPECT_EQ(Device::SafeArea(), (Rect{0, 80, 1080, 2200}));
-  Device::SetScreen({450, 800}, {0, 0, 450, 800});
-  EXPECT_EQ(Device::SafeArea(), (Rect{0, 0, 450, 800}));
-}
-
+// The screen and its safe area are set together; what a platform overlay
+// covers at the top is left out of the safe area. (Whether the network is
+// reachable is a setting too; the advertising stand-in's tests show what it
+// changes.)
 TEST_F(DeviceSettingsTest, ACoveredTopIsLeftOutOfTheSafeArea) {
   struct Case {
     Rect safe;
     float covered;
     Rect expected;
+    Vec2 screen = {450, 800};
   } cases[] = {
+      {{0, 80, 1080, 2200}, 0, {0, 80, 1080, 2200}, {1080, 2340}},  // a phone with a notch
+      {{0, 0, 450, 800}, 0, {0, 0, 450, 800}},
       {{0, 0, 450, 800}, 66, {0, 0, 450, 734}},
       {{0, 34, 450, 722}, 66, {0, 34, 450, 700}},  // a notch larger than nothing, smaller than the banner
       {{0, 34, 450, 722}, 20, {0, 34, 450, 722}},  // within the notch: nothing more to leave out
@@ -221,9 +212,10 @@ TEST_F(DeviceSettingsTest, ACoveredTopIsLeftOutOfTheSafeArea) {
       {{0, 0, 450, 800}, -5, {0, 0, 450, 800}},
   };
   for (const Case& c : cases) {
-    Device::SetScreen({450, 800}, c.safe);
+    Device::SetScreen(c.screen, c.safe);
     Device::SetCoveredTop(c.covered);
     EXPECT_EQ(Device::SafeArea(), c.expected) << c.covered;
+    EXPECT_EQ(Device::ScreenSize(), c.screen) << "the screen stays whole";
   }
   Device::SetCoveredTop(0);
   Device::SetScreen({450, 800}, {0, 0, 450, 800});

@@ -213,6 +213,62 @@ TEST_F(PreferenceStoreTest, AFrameReachesTheFileInOneCommitAtItsEnd) {
   EXPECT_EQ(log, "");
 }
 
+// Rows another program put in the file: only whole 32-bit integers, floats
+// and texts of their own type are read; the rest read as the default.
+TEST_F(PreferenceStoreTest, ForeignRowsInTheFileAreIgnored) {
+  Store::SetInt("Kept", 5);
+  Store::Close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO prefs VALUES ('Max', 0, 2147483647), ('Min', 0, -2147483648),"
+                         "('OverMax', 0, 2147483648), ('UnderMin', 0, -2147483649),"
+                         "('TextAsInt', 0, '12'), ('UnknownType', 7, 1), ('FloatAsInt', 0, 1.5)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  ASSERT_TRUE(Store::Open());
+  const struct {
+    const char* key;
+    int expected;
+  } cases[] = {
+      {"Kept", 5},      {"Max", INT_MAX},  {"Min", INT_MIN},    {"OverMax", -1},
+      {"UnderMin", -1}, {"TextAsInt", -1}, {"UnknownType", -1}, {"FloatAsInt", -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Store::GetInt(c.key, -1), c.expected) << c.key;
+  EXPECT_FALSE(Store::HasKey("OverMax"));
+  EXPECT_THAT(log, HasSubstr("has 5 entries of an unknown form; they are ignored"));
+  EXPECT_EQ(Store::CurrentBacking(), Store::Backing::File);
+}
+
+// A second connection holding the write lock delays the commit; it neither
+// loses the values nor gives up on the file.
+TEST_F(PreferenceStoreTest, AStoreFileHeldBusyKeepsTheWritesForLater) {
+  Store::SetInt("Gold", 1);
+  Store::EndFrame();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  Store::SetInt("Gold", 2);
+  Store::EndFrame();
+  Store::SetInt("Stars", 3);
+  Store::EndFrame();
+  EXPECT_EQ(Store::CurrentBacking(), Store::Backing::File);
+  EXPECT_EQ(CountLines(log, "is busy (another program has it open); retrying"), 1) << log;
+  EXPECT_EQ(Store::GetInt("Gold"), 2);
+
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  Store::EndFrame();
+  EXPECT_THAT(KeysOnDisk(), testing::ElementsAre("Gold", "Stars"));
+  Reopen();
+  EXPECT_EQ(Store::GetInt("Gold"), 2);
+  EXPECT_EQ(Store::GetInt("Stars"), 3);
+  EXPECT_THAT(log, testing::Not(HasSubstr("cannot be written")));
+}
+
 TEST_F(PreferenceStoreTest, AChangeOfDataFolderOpensTheStoreThere) {
   Store::SetInt("Gold", 1);
   fs::path other = root / "other";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/lang/Localization.h"
 #include "engine/util/DataFolder.h"
 #include "engine/util/Log.h"
 #include "engine/util/Resources.h"
@@ -115,7 +116,12 @@ TEST(ClearReportTest, StagesNeedingKindsWithoutTemplatesAreNamed) {
   EXPECT_EQ(MissingKinds(data, {EID::NORMAL, EID::MOVE}), "RELIC,SPAWNER");
   data.MissionData.push_back(7003);  // mobs come from spawners
   EXPECT_EQ(MissingKinds(data, {EID::NORMAL, EID::MOVE, EID::RELIC, EID::SPAWNER}), "MOB");
+  // The game scene that finds the placeable kinds labels its header from the terms.
+  const std::string savedContent = engine::Resources::ContentDir();
+  engine::Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
+  engine::Localization::SetLanguage("en");
   EXPECT_EQ(MissingKinds(data, PlaceableKinds()), "");  // this build places them all
+  engine::Resources::SetContentDir(savedContent);
 }
 
 // Plays real stages of a small content folder of its own.

@@ -195,7 +195,7 @@ TEST_F(RoadTest, ALossGoesThroughTheCoinContinueAndTheFailPopupToAReplay) {
   // Offline, so the video continue is not on offer.
   engine::Device::SetNetworkReachable(false);
   SetUpGameWorld(World(), 1);
-  PlayerData::GetInstance()->SetGold(BuyToRemainMovePopup::kContinuePrice);
+  PlayerData::GetInstance()->SetGold(500);
   AutoPlayer::Create(World());
   StageTally* tally = StageTally::Create(World());
   engine::Object* misser = World().CreateObject("Misser");

@@ -17,6 +17,7 @@
 #include "engine/util/Random.h"
 #include "engine/util/Resources.h"
 #include "game/economy/UserGold.h"
+#include "game/popups/result/ItemPopups.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/PopupManager.h"
@@ -28,6 +29,7 @@
 #include "tests/game/economy/LobbyShot.h"
 #include "tests/game/progress/ProgressFixture.h"
 #include "tests/support/HeadlessPhone.h"
+#include "tests/support/Screenshot.h"
 
 namespace game {
 namespace {
@@ -65,13 +67,17 @@ TEST_F(CoinScreenshotTest, TheLobbyAndTheCoinPopupsDraw) {
     data->SetPresentLevel(6);
     PopupManager* popups = economy_test::OpenLobby(app);
     ASSERT_NE(popups, nullptr);
-    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, false);
     shot.open(*popups, *data);
-    for (float t = 0; t < shot.seconds; t += 1.0f / 60) app.Frame(1.0f / 60, true);
+    // Only the frame the picture shows is drawn.
+    for (float t = 0; t < shot.seconds; t += 1.0f / 60) app.Frame(1.0f / 60, false);
+    app.Frame(1.0f / 60, true);
     std::string path =
         (std::filesystem::temp_directory_path() / ("paddlenova-coins-" + std::string(shot.name) + ".png"))
             .string();
-    ASSERT_TRUE(app.Backend().SaveScreenshot(path)) << shot.name;
+    auto picture = test_support::Screenshot::Take(app, path);
+    ASSERT_TRUE(picture->Ok()) << shot.name;
+    using test_support::Screenshot;
     auto* counter = dynamic_cast<UserGold*>(popups->gold.get());
     ASSERT_NE(counter, nullptr);
     if (std::string(shot.name) == "gift") {
@@ -79,6 +85,37 @@ TEST_F(CoinScreenshotTest, TheLobbyAndTheCoinPopupsDraw) {
       EXPECT_LE(counter->MyGold, 1350);
     } else {
       EXPECT_EQ(counter->UserGoldText->GetText(), "1250");
+    }
+    const std::string name = shot.name;
+    // The count is written in gold: on the strip, or on the popup over it.
+    UserGold* drawn = counter;
+    if (name == "gift") {
+      for (const auto& g : popups->Golds())
+        if (auto* other = dynamic_cast<UserGold*>(g.get()); other && other != counter) drawn = other;
+      ASSERT_NE(drawn, counter) << "the gift shows a counter of its own";
+    }
+    if (name == "buyitem") {
+      engine::Object* top = popups->TopPopup();
+      auto* buy = top ? top->GetComponent<BuyItemPopup>() : nullptr;
+      ASSERT_NE(buy, nullptr);
+      drawn = dynamic_cast<UserGold*>(buy->Gold.get());
+      ASSERT_NE(drawn, nullptr);
+    }
+    EXPECT_GE(picture->GoldPixelsAround(Screenshot::CentreOf(drawn->UserGoldText->GetObject()), 12), 20)
+        << name;
+    const engine::Vec2 middle{0, 0.6f};  // where the coin-gain popup shows its coin
+    if (name == "gift") {
+      EXPECT_GE(picture->GoldPixelsAround(middle, 20), 400) << "the big coin of the gift";
+    } else if (name == "lobby") {
+      EXPECT_LT(picture->GoldPixelsAround(middle, 20), 40) << "no coin popup over the map";
+    } else {
+      engine::Object* top = popups->TopPopup();
+      auto* buy = top ? top->GetComponent<BuyItemPopup>() : nullptr;
+      ASSERT_NE(buy, nullptr);
+      EXPECT_EQ(buy->_itemPayGold->GetText(), "400");
+      // The fire ball's picture: orange.
+      test_support::Pixel fire = picture->MeanAround(Screenshot::CentreOf(*buy->_itemList[1]), 3);
+      EXPECT_GT(fire.r, fire.b + 80) << "the fire ball";
     }
   }
   LoadingImageManager::CallLoadingPopup = false;
@@ -101,28 +138,36 @@ TEST_F(CoinScreenshotTest, TheStagePopupsShowThePlayersCoins) {
     PlayerData::Create(world)->SetGold(730);
     RegisterGameScene(world.Scenes());
     ASSERT_TRUE(world.Scenes().LoadSceneNow(kGameSceneName));
-    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, false);
     PopupManager* popups = PopupManager::GetInstance();
     StageManager* stage = StageManager::GetInstance();
     ASSERT_TRUE(popups && stage);
     for (engine::Object* o : popups->Popups()) world.Destroy(o);
-    app.Frame(1.0f / 60, true);
+    app.Frame(1.0f / 60, false);
     stage->SetScore(stage->Star2_Score());
     stage->SetGold(24);
     if (std::string(name) == "continue")
       popups->OnBuyToRemainMove();
     else
       popups->OnMissionClear(stage->GetStarCount(), 24);
-    for (int i = 0; i < 90; ++i) app.Frame(1.0f / 60, true);
+    // Only the frame the picture shows is drawn.
+    for (int i = 0; i < 89; ++i) app.Frame(1.0f / 60, false);
+    app.Frame(1.0f / 60, true);
     std::string path =
         (std::filesystem::temp_directory_path() / ("paddlenova-coins-" + std::string(name) + ".png"))
             .string();
-    ASSERT_TRUE(app.Backend().SaveScreenshot(path)) << name;
-    bool shown = false;
+    auto picture = test_support::Screenshot::Take(app, path);
+    ASSERT_TRUE(picture->Ok()) << name;
+    UserGold* shown = nullptr;
     for (const auto& g : popups->Golds())
       if (auto* counter = dynamic_cast<UserGold*>(g.get()))
-        shown = shown || counter->UserGoldText->GetText() == "730";
-    EXPECT_TRUE(shown) << name;
+        if (counter->UserGoldText->GetText() == "730") shown = counter;
+    ASSERT_NE(shown, nullptr) << name;
+    // The popup's counter is drawn, in gold.
+    EXPECT_GE(
+        picture->GoldPixelsAround(test_support::Screenshot::CentreOf(shown->UserGoldText->GetObject()), 12),
+        20)
+        << name;
   }
   StageStatus::StageNumber = savedStage;
   LoadingImageManager::CallLoadingPopup = false;

@@ -47,12 +47,12 @@ TEST_F(CoinStripTest, TheTwoGiftsKeepTheirOwnDays) {
   EXPECT_TRUE(strip.moreGames->IsGiftShown());
   strip.videoChannel->OnClickFaceBookButton();
   Run(0.5f);
-  EXPECT_EQ(data->Gold(), coin_widgets::kVideoChannelGift);
+  EXPECT_EQ(data->Gold(), 100);  // the video channel's gift
   EXPECT_FALSE(strip.videoChannel->IsGiftShown());
   EXPECT_TRUE(strip.moreGames->IsGiftShown());
   strip.moreGames->OnClickMoreGameButton();
   Run(0.5f);
-  EXPECT_EQ(data->Gold(), coin_widgets::kVideoChannelGift + coin_widgets::kMoreGamesGift);
+  EXPECT_EQ(data->Gold(), 200);  // and the other games' gift
 }
 
 // The lobby as the game builds it: the strip above the map, the coin-gain

@@ -15,7 +15,7 @@ inline PopupManager* OpenLobby(engine::Application& app) {
   engine::World& world = app.GetWorld();
   world.Scenes().Register(kMainSceneName, BuildMainScene);
   if (!world.Scenes().LoadSceneNow(kMainSceneName)) return nullptr;
-  app.Frame(1.0f / 60, true);
+  app.Frame(1.0f / 60, false);
   if (engine::Object* title = world.FindObject("TitleOverlay")) title->SetActive(false);
   PopupManager* popups = PopupManager::GetInstance();
   if (popups)

@@ -80,7 +80,7 @@ TEST_F(BallManagerTest, NewBallsStartAtTheFirstBallWithTheItemModes) {
     EXPECT_FLOAT_EQ(ball->GetObject().LocalScale().x, 0.9f);
     EXPECT_TRUE(ball->IsMove());
     EXPECT_GT(ball->MoveForce().y, 0);
-    EXPECT_NEAR(ball->MoveForce().Length(), Ball::kStartSpeed * 0.9f, 1e-5f);
+    EXPECT_NEAR(ball->MoveForce().Length(), 0.075f * 0.9f, 1e-5f);
     EXPECT_TRUE(ball->IsFire());
     EXPECT_TRUE(ball->IsBig());
     EXPECT_TRUE(ball->IsLightning());
@@ -161,7 +161,7 @@ TEST_F(BallManagerTest, LosingTheLastBallTakesALifeAfterTwoSeconds) {
   EXPECT_FALSE(paddleObject->GetComponent<engine::BoxCollider>()->Enabled());
   EXPECT_FALSE(states->fire || states->big || states->lightning || states->magnet);
   EXPECT_EQ(paddle->ELong(), ELongItem::NONE);
-  EXPECT_FLOAT_EQ(paddle->ItemScaleTime(), PlayerManager::kItemScaleTime);
+  EXPECT_FLOAT_EQ(paddle->ItemScaleTime(), 10.0f);
   EXPECT_TRUE(balls->IsDeathPauseRunning());
 
   Seconds(1.9f);

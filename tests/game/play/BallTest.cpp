@@ -9,10 +9,14 @@ namespace {
 using engine::Vec2;
 
 constexpr float kEps = 1e-4f;
+// The ball's tuning written out, so that a changed constant fails here.
+constexpr float kStartSpeed = 0.075f;
+constexpr float kSpeedLimit = 0.15f;
+constexpr float kSpeedBump = 0.0003f;
 
 // A direction at the start speed, as a renormalised MoveForce.
 Vec2 AtStartSpeed(Vec2 direction, float mapScale = 1.0f) {
-  return direction.Normalized() * (Ball::kStartSpeed * mapScale);
+  return direction.Normalized() * (kStartSpeed * mapScale);
 }
 
 void ExpectVec(Vec2 actual, Vec2 expected, float eps = kEps) {
@@ -36,7 +40,7 @@ TEST_F(BallTest, InitWaitsOnThePaddlePointingUp) {
   engine::Object& o = ball->GetObject();
   EXPECT_EQ(o.Parent(), board);
   ExpectVec(LocalPos(ball), {0, 0.22f * kBoardHeight + 0.8f * 32 * 1.15f});
-  ExpectVec(ball->MoveForce(), {0, Ball::kStartSpeed * 0.8f});
+  ExpectVec(ball->MoveForce(), {0, kStartSpeed * 0.8f});
   EXPECT_FALSE(ball->IsMove());
   EXPECT_FALSE(o.GetComponent<engine::CircleCollider>()->Enabled());
   EXPECT_TRUE(o.Find(Ball::kAimArrowName)->ActiveSelf());
@@ -94,7 +98,7 @@ TEST_P(BallWallTest, ClampsReflectsAndBumpsTheSpeed) {
   Vec2 expected = bounced ? AtStartSpeed(c.newDirection, c.mapScale) : c.force;
   ExpectVec(ball->MoveForce(), expected);
   ExpectVec(LocalPos(ball), AfterMove(c.clampedTo, ball), 1e-3f);
-  EXPECT_FLOAT_EQ(ball->BallSpeed(), bounced ? Ball::kStartSpeed + Ball::kSpeedBump : Ball::kStartSpeed);
+  EXPECT_FLOAT_EQ(ball->BallSpeed(), bounced ? kStartSpeed + kSpeedBump : kStartSpeed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,17 +125,17 @@ TEST_P(BallTopWallTest, PushesAwayFromTheVertical) {
   for (uint32_t seed = 1; seed <= 20; ++seed) {
     engine::Random::Seed(seed);
     Ball* ball = MovingBall({0, 1025}, {c.incomingX, 0.07f});
-    ball->SetBallSpeed(Ball::kStartSpeed);
+    ball->SetBallSpeed(kStartSpeed);
     ball->FixedUpdate();
     Vec2 f = ball->MoveForce();
     EXPECT_LT(f.y, 0);
-    EXPECT_NEAR(f.Length(), Ball::kStartSpeed, kEps);
+    EXPECT_NEAR(f.Length(), kStartSpeed, kEps);
     // Before renormalising the vector was (x +- r, -0.07), r in [0, 0.05].
     float ratio = f.x / -f.y;
     EXPECT_GE(ratio * c.sign, std::fabs(c.incomingX) / 0.07f - kEps);
     EXPECT_LE(ratio * c.sign, (std::fabs(c.incomingX) + 0.05f) / 0.07f + kEps);
     EXPECT_NEAR(LocalPos(ball).y, 1040 - 20 + f.y / Scale(), 1e-3f);
-    EXPECT_FLOAT_EQ(ball->BallSpeed(), Ball::kStartSpeed + Ball::kSpeedBump);
+    EXPECT_FLOAT_EQ(ball->BallSpeed(), kStartSpeed + kSpeedBump);
   }
 }
 
@@ -147,8 +151,8 @@ TEST_F(BallTest, SpeedStopsAtTheFirstValueAtOrAboveTheLimit) {
     ball->SetMoveForce({-0.05f, 0.05f});
     ball->FixedUpdate();
   }
-  EXPECT_GE(ball->BallSpeed(), Ball::kSpeedLimit);
-  EXPECT_LT(ball->BallSpeed(), Ball::kSpeedLimit + Ball::kSpeedBump);
+  EXPECT_GE(ball->BallSpeed(), kSpeedLimit);
+  EXPECT_LT(ball->BallSpeed(), kSpeedLimit + kSpeedBump);
 }
 
 // ---- Minimum vertical speed ----
@@ -174,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Table, BallVerticalSpeedTest,
 // ---- Bottom ----
 
 TEST_F(BallTest, IsLostBelowTheLineThatRisesWithSpeed) {
-  const float line = kBoardHeight * Ball::kStartSpeed + 16;
+  const float line = kBoardHeight * kStartSpeed + 16;
   Ball* kept = MovingBall({0, line + 0.5f}, {0, -0.035f});
   kept->FixedUpdate();
   EXPECT_TRUE(kept->IsMove());
@@ -261,7 +265,7 @@ TEST_P(BallOneBlockTest, ReflectsUnlessAlreadyLeaving) {
   ball->FixedUpdate();
   ExpectVec(ball->MoveForce(), c.expected);
   // Block bounces never raise the speed; the block is hit either way.
-  EXPECT_FLOAT_EQ(ball->BallSpeed(), Ball::kStartSpeed);
+  EXPECT_FLOAT_EQ(ball->BallSpeed(), kStartSpeed);
   EXPECT_EQ(block->calls, (std::vector<std::string>{"Damaged"}));
   EXPECT_EQ(ball->RecordedContactCount(), 0);
 }
@@ -383,28 +387,30 @@ INSTANTIATE_TEST_SUITE_P(Table, BallManyBlocksTest,
                                            {-0.03f, -0.06f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Three blocks touched in one step: a big ball crushes only the first one
+// still there, and leaves the others alone.
 TEST_F(BallTest, BigBallCrushesOnlyTheFirstBlockTouched) {
-  Ball* ball = MovingBall({40, 600}, {0.03f, 0.06f});
-  ball->SetIsBig(true);
-  std::vector<FakeBlock*> blocks{AddBlock({0, 700}), AddBlock({84, 700}), AddBlock({168, 700})};
-  for (FakeBlock* b : blocks)
-    ball->OnContactBegin(ContactWith(&b->GetObject(), BoardToWorld({42, 679}), {0, -1}));
-  ball->FixedUpdate();
-  EXPECT_EQ(blocks[0]->calls, (std::vector<std::string>{"BigMaster"}));
-  EXPECT_TRUE(blocks[1]->calls.empty());
-  EXPECT_TRUE(blocks[2]->calls.empty());
-}
-
-TEST_F(BallTest, BigBallSkipsAVanishedFirstBlock) {
-  Ball* ball = MovingBall({40, 600}, {0.03f, 0.06f});
-  ball->SetIsBig(true);
-  std::vector<FakeBlock*> blocks{AddBlock({0, 700}), AddBlock({84, 742}), AddBlock({168, 700})};
-  for (FakeBlock* b : blocks)
-    ball->OnContactBegin(ContactWith(&b->GetObject(), BoardToWorld({42, 679}), {0, -1}));
-  world.Destroy(&blocks[0]->GetObject());
-  ball->FixedUpdate();
-  EXPECT_EQ(blocks[1]->calls, (std::vector<std::string>{"BigMaster"}));
-  EXPECT_TRUE(blocks[2]->calls.empty());
+  const struct {
+    const char* name;
+    bool firstVanishes;
+    int crushed;
+  } cases[] = {{"all there", false, 0}, {"the first gone", true, 1}};
+  for (const auto& c : cases) {
+    Ball* ball = MovingBall({40, 600}, {0.03f, 0.06f});
+    ball->SetIsBig(true);
+    std::vector<FakeBlock*> blocks{AddBlock({0, 700}), AddBlock({84, 742}), AddBlock({168, 700})};
+    for (FakeBlock* b : blocks)
+      ball->OnContactBegin(ContactWith(&b->GetObject(), BoardToWorld({42, 679}), {0, -1}));
+    if (c.firstVanishes) world.Destroy(&blocks[0]->GetObject());
+    ball->FixedUpdate();
+    for (int i = c.firstVanishes ? 1 : 0; i < 3; ++i)
+      EXPECT_EQ(blocks[i]->calls,
+                i == c.crushed ? std::vector<std::string>{"BigMaster"} : std::vector<std::string>{})
+          << c.name << " block " << i;
+    world.Destroy(&ball->GetObject());
+    for (FakeBlock* b : blocks) world.Destroy(&b->GetObject());
+    world.EndFrame();
+  }
 }
 
 // ---- Fire ball ----
@@ -450,7 +456,7 @@ TEST_F(BallTest, IgnoresContactsWhileWaiting) {
   ball->OnContactBegin(ContactWith(paddleObject, BoardToWorld({0, 270}), {0, 1}));
   EXPECT_TRUE(block->calls.empty());
   EXPECT_EQ(ball->RecordedContactCount(), 0);
-  ExpectVec(ball->MoveForce(), {0, Ball::kStartSpeed});
+  ExpectVec(ball->MoveForce(), {0, kStartSpeed});
 }
 
 // ---- Paddle ----
@@ -472,7 +478,7 @@ TEST_P(BallPaddleTest, LeavesAtThePaddleAngleFromOnTop) {
   paddleObject->SetLocalPosition(Vec2{-50, 0.22f * kBoardHeight});
   ball->GetObject().SetLocalPosition(Vec2{-50 + c.offset, 240});
   ball->OnContactBegin(ContactWith(paddleObject, BoardToWorld({-50 + c.offset, 270}), {1, 0}));
-  float speed = Ball::kStartSpeed + Ball::kSpeedBump;
+  float speed = kStartSpeed + kSpeedBump;
   float r = c.angle * engine::kDegToRad;
   ExpectVec(ball->MoveForce(), Vec2{-std::sin(r), std::cos(r)} * speed);
   ExpectVec(LocalPos(ball), {-50 + c.offset, 0.22f * kBoardHeight + 16 + 18});
@@ -541,7 +547,7 @@ TEST_P(BallAimTest, AimsWithin75DegreesOfStraightUp) {
     return;
   }
   float r = c.angle * engine::kDegToRad;
-  ExpectVec(ball->MoveForce(), Vec2{std::sin(r), std::cos(r)} * Ball::kStartSpeed);
+  ExpectVec(ball->MoveForce(), Vec2{std::sin(r), std::cos(r)} * kStartSpeed);
   EXPECT_NEAR(ball->GetObject().Find(Ball::kAimArrowName)->LocalRotation(), -c.angle, 1e-3f);
 }
 
@@ -662,7 +668,7 @@ TEST_F(BallLightningTest, DrawsABoltReachingTheBlock) {
 
 TEST_F(BallTest, BouncesOffABlockReportedByThePhysics) {
   FakeBlock* block = AddBlock({0, 700});
-  Ball* ball = MovingBall({0, 745}, {0, -Ball::kStartSpeed});
+  Ball* ball = MovingBall({0, 745}, {0, -kStartSpeed});
   Frames(6);
   EXPECT_EQ(block->calls, (std::vector<std::string>{"Damaged"}));
   EXPECT_GT(ball->MoveForce().y, 0);
@@ -670,7 +676,7 @@ TEST_F(BallTest, BouncesOffABlockReportedByThePhysics) {
 }
 
 TEST_F(BallTest, BouncesOffThePaddleReportedByThePhysics) {
-  Ball* ball = MovingBall({45, 320}, {0, -Ball::kStartSpeed});
+  Ball* ball = MovingBall({45, 320}, {0, -kStartSpeed});
   Frames(8);
   Vec2 f = ball->MoveForce();
   // Half of the half-width to the right: 30 degrees right of vertical.

@@ -7,6 +7,9 @@
 namespace game::play_test {
 namespace {
 
+// A drop falls 0.03 world units a frame.
+constexpr float kFallPerFrame = 0.03f;
+
 using engine::Vec2;
 
 class DropItemTest : public ItemFixture {
@@ -125,15 +128,15 @@ TEST_F(DropItemTest, FallsPerFrameSlowerInItemModeAndFreezesUnderAPopup) {
   engine::Object& o = drop->GetObject();
   const float y0 = o.WorldPosition().y;
   Frames(10);
-  EXPECT_NEAR(o.WorldPosition().y, y0 - 10 * DropItem::kMoveForce, 1e-4f);
+  EXPECT_NEAR(o.WorldPosition().y, y0 - 10 * kFallPerFrame, 1e-4f);
   EXPECT_FLOAT_EQ(o.LocalPosition().x, 100);
   stage->SetItemable(true);
   Frames(10);
-  EXPECT_NEAR(o.WorldPosition().y, y0 - 11 * DropItem::kMoveForce, 1e-4f);
+  EXPECT_NEAR(o.WorldPosition().y, y0 - 11 * kFallPerFrame, 1e-4f);
   stage->SetItemable(false);
   stage->OnPopup();
   Frames(10);
-  EXPECT_NEAR(o.WorldPosition().y, y0 - 11 * DropItem::kMoveForce, 1e-4f);
+  EXPECT_NEAR(o.WorldPosition().y, y0 - 11 * kFallPerFrame, 1e-4f);
 }
 
 TEST_F(DropItemTest, LeavesAtTheBottomAndWhenTheStageIsCleared) {

@@ -4,6 +4,9 @@
 namespace game::play_test {
 namespace {
 
+// A missile rises 0.07 world units a frame.
+constexpr float kRisePerFrame = 0.07f;
+
 using engine::Vec2;
 
 class MissileTest : public ItemFixture {
@@ -21,14 +24,14 @@ TEST_F(MissileTest, RisesAFixedStepPerFrameAtPlaysSpeed) {
   engine::Object* missile = Shot({-200, 400});
   const float y0 = WorldY(missile);
   Frames(10);
-  EXPECT_NEAR(WorldY(missile), y0 + 10 * Missile::kMoveForce, 1e-4f);
+  EXPECT_NEAR(WorldY(missile), y0 + 10 * kRisePerFrame, 1e-4f);
   stage->SetItemable(true);
   Frames(10);
-  EXPECT_NEAR(WorldY(missile), y0 + 11 * Missile::kMoveForce, 1e-4f);
+  EXPECT_NEAR(WorldY(missile), y0 + 11 * kRisePerFrame, 1e-4f);
   stage->SetItemable(false);
   stage->OnPopup();
   Frames(10);
-  EXPECT_NEAR(WorldY(missile), y0 + 11 * Missile::kMoveForce, 1e-4f);
+  EXPECT_NEAR(WorldY(missile), y0 + 11 * kRisePerFrame, 1e-4f);
 }
 
 TEST_F(MissileTest, HitsTheFirstBlockOnceAndIsGone) {

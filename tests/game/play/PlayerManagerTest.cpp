@@ -183,7 +183,7 @@ TEST_F(PlayerManagerTest, LengthTimerStandsStillWhilePlayIsPaused) {
   paddle->Item_LongItem(static_cast<int>(ELongItem::LONG));
   Frames(30);
   EXPECT_FLOAT_EQ(ScaleX(), 1.0f);
-  EXPECT_FLOAT_EQ(paddle->ItemScaleTime(), PlayerManager::kItemScaleTime);
+  EXPECT_FLOAT_EQ(paddle->ItemScaleTime(), 10.0f);
   stage->SetMoveAble(true);
   Frames(1);
   EXPECT_NEAR(ScaleX(), 1.02f, 1e-5f);

@@ -51,7 +51,8 @@ inline bool OpenStage(engine::Application& app) {
   engine::World& world = app.GetWorld();
   RegisterGameScene(world.Scenes());
   if (!world.Scenes().LoadSceneNow(kGameSceneName)) return false;
-  for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+  // Only the frames a test saves are drawn.
+  for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, false);
   PopupManager* popups = PopupManager::GetInstance();
   if (!popups || !StageManager::GetInstance()) return false;
   for (engine::Object* o : popups->Popups()) world.Destroy(o);

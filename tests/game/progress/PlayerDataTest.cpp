@@ -288,16 +288,22 @@ TEST_F(PlayerDataTest, AUseItemChangeRedrawsTheStagesCounters) {
   std::vector<engine::Text*> texts;
   for (int i = 0; i < 4; ++i) texts.push_back(world->CreateObject("Item")->AddComponent<engine::Text>());
   stage->SetItemTexts(texts);
-  const std::vector<std::function<void()>> changes = {
-      [&] { data->SetItemBigBall(7); },
-      [&] { data->SetItemFireBall(7); },
-      [&] { data->SetItemLightningBall(7); },
-      [&] { data->SetItemMissile(7); },
+  // The counters in their row: big ball, lightning ball, fire ball, missile.
+  const struct {
+    std::function<void()> change;
+    std::vector<std::string> shown;
+  } changes[] = {
+      {[&] { data->SetItemBigBall(7); }, {"7", "0", "0", "0"}},
+      {[&] { data->SetItemFireBall(6); }, {"7", "0", "6", "0"}},
+      {[&] { data->SetItemLightningBall(5); }, {"7", "5", "6", "0"}},
+      {[&] { data->SetItemMissile(4); }, {"7", "5", "6", "4"}},
   };
-  for (size_t i = 0; i < changes.size(); ++i) {
+  for (size_t i = 0; i < std::size(changes); ++i) {
     for (auto* t : texts) t->SetText("stale");
-    changes[i]();
-    EXPECT_NE(texts[0]->GetText(), "stale") << i;
+    changes[i].change();
+    std::vector<std::string> shown;
+    for (auto* t : texts) shown.push_back(t->GetText());
+    EXPECT_EQ(shown, changes[i].shown) << i;
   }
 }
 

@@ -1,8 +1,6 @@
 // Renders the game scene through the headless back end and checks that the
 // board, the paddle and the ball appear where the layout puts them.
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,38 +19,13 @@
 #include "game/stage/GameBlock.h"
 #include "game/stage/StageStatus.h"
 #include "tests/support/HeadlessPhone.h"
+#include "tests/support/Screenshot.h"
 
 namespace game {
 namespace {
 
-struct Pixel {
-  int r, g, b;
-  int Brightness() const { return (r + g + b) / 3; }
-};
-
-class Screenshot {
- public:
-  explicit Screenshot(const std::string& path) : surface_(IMG_Load(path.c_str())) {
-    if (surface_) converted_ = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
-  }
-  ~Screenshot() {
-    if (converted_) SDL_FreeSurface(converted_);
-    if (surface_) SDL_FreeSurface(surface_);
-  }
-  bool Ok() const { return converted_ != nullptr; }
-  int Width() const { return converted_->w; }
-  int Height() const { return converted_->h; }
-  Pixel At(engine::PixelPoint p) const {
-    int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
-    auto* row = static_cast<const Uint8*>(converted_->pixels) + y * converted_->pitch;
-    const Uint8* px = row + x * 4;
-    return {px[0], px[1], px[2]};
-  }
-
- private:
-  SDL_Surface* surface_;
-  SDL_Surface* converted_ = nullptr;
-};
+using test_support::Pixel;
+using test_support::Screenshot;
 
 TEST(GameSceneScreenshotTest, BoardPaddleAndBallAreDrawnWhereTheLayoutPutsThem) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -65,7 +38,10 @@ TEST(GameSceneScreenshotTest, BoardPaddleAndBallAreDrawnWhereTheLayoutPutsThem) 
   engine::World& world = app.GetWorld();
   RegisterGameScene(world.Scenes());
   ASSERT_TRUE(world.Scenes().LoadSceneNow(kGameSceneName));
-  for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+  // Only the frame the picture shows is drawn.
+  app.Frame(1.0f / 60, false);
+  app.Frame(1.0f / 60, false);
+  app.Frame(1.0f / 60, true);
 
   std::string path = (std::filesystem::temp_directory_path() / "paddlenova-scene-test.png").string();
   ASSERT_TRUE(app.Backend().SaveScreenshot(path));

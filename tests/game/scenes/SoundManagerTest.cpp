@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/SoundManager.h"
+#include "tests/game/progress/ProgressFixture.h"
 
 namespace game {
 namespace {
@@ -16,15 +17,17 @@ namespace {
 // A sound manager with two effect players on the silent back end, which
 // keeps every player's state: a clip played once stays playing until the
 // back end's next update.
-class SoundManagerTest : public ::testing::Test {
+class SoundManagerTest : public progress_test::ProgressFixture {
  protected:
   void SetUp() override {
+    ProgressFixture::SetUp();
     engine::Audio::SetBackend(audio_.get());
     sound_ = SoundManager::Create(world_, 2);
   }
   void TearDown() override {
     world_.Clear();
     engine::Audio::SetBackend(nullptr);
+    ProgressFixture::TearDown();
   }
   engine::AudioSource& Effect(int i) { return *sound_->SFXSource[static_cast<size_t>(i)].get(); }
   engine::AudioSource& Music() { return *sound_->BGMSource.get(); }

@@ -7,15 +7,17 @@
 #include "game/progress/PlayerData.h"
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/ToggleManager.h"
+#include "tests/game/progress/ProgressFixture.h"
 
 namespace game {
 namespace {
 
 // A settings panel: the effects switch and the music switch, each with its
 // "IconToggle" picture, both starting off as they are laid out.
-class ToggleManagerTest : public ::testing::Test {
+class ToggleManagerTest : public progress_test::ProgressFixture {
  protected:
   void SetUp() override {
+    ProgressFixture::SetUp();
     engine::Audio::SetBackend(audio_.get());
     sound_ = SoundManager::Create(world_, 2);
     data_ = PlayerData::Create(world_);
@@ -23,6 +25,7 @@ class ToggleManagerTest : public ::testing::Test {
   void TearDown() override {
     world_.Clear();
     engine::Audio::SetBackend(nullptr);
+    ProgressFixture::TearDown();
   }
 
   Toggle* MakeSwitch(const std::string& name, engine::Object* panel, engine::Image** icon) {

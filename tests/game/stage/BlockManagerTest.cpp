@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/stage/BlockCreater.h"
 #include "game/stage/BlockManager.h"
+#include "game/stage/MobObstacle.h"
+#include "game/stage/SummonBossObstacle.h"
 #include "tests/game/stage/StageFixture.h"
 
 namespace game::stage_test {
@@ -93,6 +97,29 @@ TEST_F(BlockManagerTest, ObjectsOffTheBoardAreLeftOut) {
   EXPECT_NE(log.find("warning: Board object at position code 9"), std::string::npos) << log;
 }
 
+// A 9 x 13 board has columns 0 to 8 and rows 0 to 12.
+TEST_F(BlockManagerTest, TheBoardEdgesAreTheLastCellsIn) {
+  const struct {
+    int code;
+    bool built;
+  } cases[] = {
+      {0, true},  {8, true},     {1200, true},  {1208, true},  // the four corners
+      {9, false}, {1300, false}, {1309, false}, {1400, false},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    blockManager->CreateBlocks(1, {1001}, {Obj(c.code, EID::NORMAL, 1, EColor::RED)});
+    ASSERT_EQ(blockManager->Blocks().size(), c.built ? 1u : 0u) << c.code;
+    if (c.built)
+      EXPECT_EQ(blockManager->Blocks()[0]->Position(), std::make_pair(c.code % 100, c.code / 100)) << c.code;
+    else
+      EXPECT_NE(log.find("warning: Board object at position code " + std::to_string(c.code) +
+                         " is outside the 9 x 13 board"),
+                std::string::npos)
+          << log;
+  }
+}
+
 TEST_F(BlockManagerTest, MissionHeaderShowsOneSlotPerMission) {
   MakeHeader(3);
   blockManager->CreateBlocks(1, {1010, 3002}, {});
@@ -128,21 +155,40 @@ TEST_F(BlockManagerTest, ProgressMayPassTheCountAndTheStageClearsOnce) {
   EXPECT_EQ(stage->clears, 1);
 }
 
-TEST_F(BlockManagerTest, AStageWithoutMissionsNeverClears) {
+// Breaking the one block of a board: which mission lists clear the stage,
+// and what the header says of missions it has no slot for.
+struct ClearCase {
+  const char* name;
+  int slots;  // of the header; 0: no header
+  std::vector<int> missions;
+  bool clears;
+  const char* logged;
+};
+
+class BoardClearTest : public StageFixture, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(BoardClearTest, OnlyMissionsAllMetClearTheStage) {
+  const ClearCase& c = GetParam();
+  if (c.slots > 0) MakeHeader(c.slots);
   auto* stage = AddStage();
-  blockManager->CreateBlocks(1, {}, {Obj(0, EID::NORMAL, 1, EColor::RED)});
+  blockManager->CreateBlocks(1, c.missions, {Obj(0, EID::NORMAL, 1, EColor::RED)});
   blockManager->Blocks()[0]->Damaged(false);
-  EXPECT_FALSE(stage->IsClear());
+  EXPECT_EQ(stage->IsClear(), c.clears);
+  if (*c.logged)
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+  else
+    EXPECT_EQ(log.find("warning"), std::string::npos) << log;
 }
 
-TEST_F(BlockManagerTest, MissionsWithoutAHeaderSlotStillHoldTheClear) {
-  MakeHeader(1);
-  auto* stage = AddStage();
-  blockManager->CreateBlocks(1, {1001, 7001}, {Obj(0, EID::NORMAL, 1, EColor::RED)});
-  blockManager->Blocks()[0]->Damaged(false);
-  EXPECT_FALSE(stage->IsClear());
-  EXPECT_NE(log.find("warning: Stage has 2 missions but the header shows 1"), std::string::npos) << log;
-}
+INSTANTIATE_TEST_SUITE_P(Missions, BoardClearTest,
+                         ::testing::Values(ClearCase{"NoMissionsNeverClear", 0, {}, false, ""},
+                                           ClearCase{"TheOneBlockMet", 1, {1001}, true, ""},
+                                           ClearCase{"AMissionWithoutAHeaderSlotStillHoldsTheClear",
+                                                     1,
+                                                     {1001, 7001},
+                                                     false,
+                                                     "warning: Stage has 2 missions but the header shows 1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BlockManagerTest, FlyingRelicsHoldTheLabelAndTheClear) {
   MakeHeader(1);
@@ -265,13 +311,26 @@ TEST_F(BlockManagerTest, ClearEmptiesTheBoard) {
   EXPECT_TRUE(blockManager->MissionProgress().empty());
 }
 
+// The board, the mobs and the boss run at a tenth in item mode, and whole
+// without a stage controller.
 TEST_F(BlockManagerTest, ItemableSpeedFollowsTheStageController) {
-  EXPECT_FLOAT_EQ(blockManager->ItemableSpeed(), 1.0f);
+  auto* mob = world->CreateObject("Mob", board)->AddComponent<MobObstacle>();
+  auto* boss = world->CreateObject("Boss", board)->AddComponent<SummonBossObstacle>();
+  const struct {
+    const char* who;
+    std::function<float()> speed;
+  } movers[] = {
+      {"board", [&] { return blockManager->ItemableSpeed(); }},
+      {"mob", [&] { return mob->ItemableSpeed(); }},
+      {"boss", [&] { return boss->ItemableSpeed(); }},
+  };
+  for (const auto& m : movers) EXPECT_FLOAT_EQ(m.speed(), 1.0f) << m.who << " without a stage";
   auto* stage = AddStage();
-  stage->SetItemable(true);
-  EXPECT_FLOAT_EQ(blockManager->ItemableSpeed(), 0.1f);
-  stage->SetItemable(false);
-  EXPECT_FLOAT_EQ(blockManager->ItemableSpeed(), 1.0f);
+  for (bool itemable : {false, true, false}) {
+    stage->SetItemable(itemable);
+    for (const auto& m : movers)
+      EXPECT_FLOAT_EQ(m.speed(), itemable ? 0.1f : 1.0f) << m.who << " " << itemable;
+  }
 }
 
 // The summon schedule, with spawners standing on the board.

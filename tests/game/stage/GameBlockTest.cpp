@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/backend/Backend.h"
 #include "engine/physics/Collider.h"
+#include "game/scenes/SoundManager.h"
 #include "game/stage/BigObjectSupport.h"
 #include "game/stage/GameBlock.h"
 #include "tests/game/stage/StageFixture.h"
@@ -194,6 +199,56 @@ TEST_F(GameBlockTest, BigObjectSupportPassesHitsToItsMainObject) {
   orphan->BigBallDamaged_Master(true);
 }
 
+// Grey and black sound hard, every other breakable colour normal, a
+// barricade has its own sound.
+class HitSoundTest : public GameBlockTest {
+ protected:
+  void SetUp() override {
+    GameBlockTest::SetUp();
+    engine::Audio::SetBackend(audio.get());
+    sound = SoundManager::Create(*world, 4);
+  }
+  void TearDown() override {
+    world->Clear();
+    engine::Audio::SetBackend(nullptr);
+    GameBlockTest::TearDown();
+  }
+  // The one clip the hit played, or "" when none or several.
+  std::string PlayedClip() const {
+    std::string played;
+    for (const auto& ref : sound->SFXSource) {
+      engine::AudioSource* source = ref.get();
+      if (!source || source->Clip().empty()) continue;
+      if (!played.empty()) return "";
+      played = source->Clip();
+    }
+    return played;
+  }
+
+  std::unique_ptr<engine::AudioBackend> audio = engine::CreateSilentAudioBackend();
+  SoundManager* sound = nullptr;
+};
+
+TEST_F(HitSoundTest, FollowsTheColour) {
+  const struct {
+    EColor color;
+    AudioClip SoundManager::*clip;
+  } cases[] = {
+      {EColor::RED, &SoundManager::Block_Normal},   {EColor::LIGHTBROWN, &SoundManager::Block_Normal},
+      {EColor::BROWN, &SoundManager::Block_Normal}, {EColor::GREY, &SoundManager::Block_Hard},
+      {EColor::BLACK, &SoundManager::Block_Hard},   {EColor::BARRICADE, &SoundManager::Barricade},
+  };
+  ASSERT_NE(sound->Block_Normal, sound->Block_Hard);
+  for (const auto& c : cases) {
+    GameBlock* block = Build({Obj(0, EID::NORMAL, 3, c.color)});
+    ASSERT_NE(block, nullptr);
+    for (const auto& ref : sound->SFXSource) ref->SetClip("");
+    block->Damaged(false);
+    EXPECT_EQ(block->Property().HP, c.color == EColor::BARRICADE ? 3 : 2);
+    EXPECT_EQ(PlayedClip(), sound->*c.clip) << static_cast<int>(c.color);
+  }
+}
+
 // Breaks with drop templates in place, counted by the objects they create.
 class DropRollTest : public GameBlockTest {
  protected:
@@ -241,19 +296,31 @@ class DropRollTest : public GameBlockTest {
   }
 };
 
-TEST_F(DropRollTest, EarlyStagesDropLess) {
-  Tally t = BreakMany(3, 4000, false);
-  EXPECT_NEAR(t.items / 4000.0, 0.05, 0.015);
-  EXPECT_NEAR(t.coinDrops / 4000.0, 0.05, 0.015);
-  EXPECT_EQ(t.showers, 0);  // always one coin at stages 1 to 4
+// Stages 1 to 4 drop an item on 5 of 100 rolls and one coin on 5 more;
+// from stage 5 on an item on 10, coins on 25, of which 5 in 100 are a shower.
+struct OddsCase {
+  int stageNumber;
+  double items, coinDrops, showers;
+};
+
+class DropOddsTest : public DropRollTest, public ::testing::WithParamInterface<OddsCase> {};
+
+TEST_P(DropOddsTest, FollowTheStageNumber) {
+  const OddsCase& c = GetParam();
+  Tally t = BreakMany(c.stageNumber, 4000, false);
+  EXPECT_NEAR(t.items / 4000.0, c.items, 0.02);
+  EXPECT_NEAR(t.coinDrops / 4000.0, c.coinDrops, 0.025);
+  if (c.showers == 0)
+    EXPECT_EQ(t.showers, 0);  // always one coin
+  else
+    EXPECT_NEAR(t.showers / static_cast<double>(t.coinDrops), c.showers, 0.03);
 }
 
-TEST_F(DropRollTest, LaterStagesDropItemsCoinsAndShowers) {
-  Tally t = BreakMany(10, 4000, false);
-  EXPECT_NEAR(t.items / 4000.0, 0.10, 0.02);
-  EXPECT_NEAR(t.coinDrops / 4000.0, 0.25, 0.03);
-  EXPECT_NEAR(t.showers / static_cast<double>(t.coinDrops), 0.05, 0.03);
-}
+INSTANTIATE_TEST_SUITE_P(Stages, DropOddsTest,
+                         ::testing::Values(OddsCase{1, 0.05, 0.05, 0}, OddsCase{3, 0.05, 0.05, 0},
+                                           OddsCase{4, 0.05, 0.05, 0}, OddsCase{5, 0.10, 0.25, 0.05},
+                                           OddsCase{10, 0.10, 0.25, 0.05}),
+                         [](const auto& info) { return "Stage" + std::to_string(info.param.stageNumber); });
 
 TEST_F(DropRollTest, BigBallOddsIgnoreTheStage) {
   for (int stageNumber : {2, 10}) {

@@ -8,7 +8,8 @@
 namespace game::stage_test {
 namespace {
 
-constexpr float kStep = MoveBlockObstacle::kStep;
+// A moving block steps 0.01 world units a frame.
+constexpr float kStep = 0.01f;
 constexpr float kEps = 1e-4f;
 
 class MoveBlockTest : public ObstacleFixture {

@@ -8,6 +8,9 @@
 namespace game::stage_test {
 namespace {
 
+// A mob wanders at 0.008 world units a frame.
+constexpr float kWanderSpeed = 0.008f;
+
 class SpawnerMobTest : public ObstacleFixture {
  protected:
   SpawnerObstacle* Build(std::vector<int> missions = {1001}, int mapSize = 1) {
@@ -84,7 +87,7 @@ TEST_F(SpawnerMobTest, AMobWandersInsideTheBoard) {
     ASSERT_LE(p.y, slack) << i;
     // Its first direction is drawn in its first frame of play.
     if (i > 1) {
-      ASSERT_NEAR(mob->MoveForce().Length(), MobObstacle::kWanderSpeed, 1e-5f) << i;
+      ASSERT_NEAR(mob->MoveForce().Length(), kWanderSpeed, 1e-5f) << i;
     }
   }
   EXPECT_TRUE(moved);
@@ -102,9 +105,9 @@ TEST_F(SpawnerMobTest, AMobStandsStillWhilePlayIsPausedAndSlowsInItemMode) {
   stage->OnPopup();
   EXPECT_EQ(travel(30), 0.0f);
   stage->OffPopup();
-  EXPECT_NEAR(travel(1), MobObstacle::kWanderSpeed, 1e-5f);
+  EXPECT_NEAR(travel(1), kWanderSpeed, 1e-5f);
   stage->SetItemable(true);
-  EXPECT_NEAR(travel(1), MobObstacle::kWanderSpeed * 0.1f, 1e-5f);
+  EXPECT_NEAR(travel(1), kWanderSpeed * 0.1f, 1e-5f);
 }
 
 TEST_F(SpawnerMobTest, ADeadMobCountsWhenItsBurstAppearsAndGoesAfterAFifthOfASecond) {
@@ -131,7 +134,7 @@ TEST_F(SpawnerMobTest, ADeadMobCountsWhenItsBurstAppearsAndGoesAfterAFifthOfASec
     EXPECT_EQ(stage->Score(), 100 * c.hp * 2);
     EXPECT_NEAR(mob->GetComponent<engine::Animator>()->Speed(), 0.0f, 0);
     engine::Ref<MobObstacle> watched(mob);  // freed once destroyed
-    Frames(6);  // 0.1 s
+    Frames(6);                              // 0.1 s
     EXPECT_TRUE(watched);
     Frames(7);
     EXPECT_FALSE(watched);

@@ -63,9 +63,16 @@ TEST(StageFileCheck, EachFaultIsOneLineNamingFileAndFault) {
 }
 
 TEST(StageFileCheck, AbsentKeysAndExtraEntriesAreAccepted) {
+  std::string log;
+  engine::Log::SetCapture(&log);
   EXPECT_TRUE(ParseStage("MapData/0001", "{\"MapSize\":1}").Ok());
-  EXPECT_TRUE(ParseStage("MapData/0001", "{}").Ok());
+  EXPECT_EQ(log, "");
   EXPECT_TRUE(ParseStage("MapData/0001", StageText("[20]", "[20,30]")).Ok());
+  EXPECT_EQ(log, "");
+  // Without a map size the board is the smallest one, and the file is told of.
+  EXPECT_TRUE(ParseStage("MapData/0001", "{}").Ok());
+  EXPECT_EQ(log, "warning: Stage file MapData/0001: MapSize 0 is not 1..5; using 9 x 13\n");
+  engine::Log::SetCapture(nullptr);
 }
 
 using StageFileRead = StageFixture;

@@ -11,6 +11,10 @@
 namespace game::stage_test {
 namespace {
 
+// The boss patrols 0.01 world units a frame and sends its mobs off at 0.01.
+constexpr float kPatrolStep = 0.01f;
+constexpr float kReleaseSpeed = 0.01f;
+
 class BossTest : public ObstacleFixture {
  protected:
   SummonBossObstacle* Build(int bossHP, std::vector<int> missions = {6001}) {
@@ -114,14 +118,13 @@ TEST_F(BossTest, PatrolsAndCountsDownOnlyOnceTheBallIsLaunched) {
   EXPECT_EQ(boss->GetObject().WorldPosition().x, x);
   touch->SetIsStart(true);
   Frames(1);
-  EXPECT_NEAR(std::abs(boss->GetObject().WorldPosition().x - x), SummonBossObstacle::kPatrolStep, 1e-5f);
+  EXPECT_NEAR(std::abs(boss->GetObject().WorldPosition().x - x), kPatrolStep, 1e-5f);
   EXPECT_NEAR(boss->SummonTimer(), timer - kFrame, 1e-5f);
   // Item mode: ten times slower.
   stage->SetItemable(true);
   const float x2 = boss->GetObject().WorldPosition().x, timer2 = boss->SummonTimer();
   Frames(1);
-  EXPECT_NEAR(std::abs(boss->GetObject().WorldPosition().x - x2), SummonBossObstacle::kPatrolStep * 0.1f,
-              1e-6f);
+  EXPECT_NEAR(std::abs(boss->GetObject().WorldPosition().x - x2), kPatrolStep * 0.1f, 1e-6f);
   EXPECT_NEAR(boss->SummonTimer(), timer2 - kFrame * 0.1f, 1e-6f);
   // A pausing popup stops both.
   stage->OnPopup();
@@ -144,7 +147,7 @@ TEST_F(BossTest, TurnsAtTheEdgesOfTheBoard) {
     lo = std::min(lo, x);
     hi = std::max(hi, x);
   }
-  const float step = SummonBossObstacle::kPatrolStep / boss->GetObject().Parent()->WorldScale().x;
+  const float step = kPatrolStep / boss->GetObject().Parent()->WorldScale().x;
   EXPECT_GE(lo, -step - 1e-3f);
   EXPECT_LE(hi, W - w + step + 1e-3f);
 }
@@ -164,7 +167,7 @@ TEST_F(BossTest, SummonsAFanOfSixMobsEveryEightToTenSeconds) {
   for (size_t i = 0; i < mobs.size(); ++i) {
     SCOPED_TRACE(i);
     const float a = (36.0f * i + 90.0f) * engine::kDegToRad;
-    const engine::Vec2 expected = engine::Vec2{-std::sin(a), std::cos(a)} * SummonBossObstacle::kReleaseSpeed;
+    const engine::Vec2 expected = engine::Vec2{-std::sin(a), std::cos(a)} * kReleaseSpeed;
     EXPECT_NEAR(mobs[i]->MoveForce().x, expected.x, 1e-6f);
     EXPECT_NEAR(mobs[i]->MoveForce().y, expected.y, 1e-6f);
     EXPECT_GE(mobs[i]->ChangeDelay(), 3.0f);

@@ -260,7 +260,7 @@ class RewardedVideoTest : public AdKitTest {
 TEST_F(RewardedVideoTest, ClosedEarlyItEarnsNothing) {
   Ready();
   EXPECT_TRUE(video.CanClose()) << "closable at any time";
-  Run(RewardedVideo::kLength - 1);
+  Run(4.0f);  // a second before the 5 s video ends
   EXPECT_GT(video.ProgressBar()->FillAmount(), 0.6f);
   EXPECT_LT(video.ProgressBar()->FillAmount(), 1.0f);
   video.Close();
@@ -272,7 +272,7 @@ TEST_F(RewardedVideoTest, ClosedEarlyItEarnsNothing) {
 
 TEST_F(RewardedVideoTest, WatchedToTheEndItEarnsOnceFromAnotherThreadThenCloses) {
   Ready();
-  Run(RewardedVideo::kLength + 0.1f);
+  Run(5.1f);  // just past the 5 s video
   EXPECT_TRUE(video.Earned());
   EXPECT_TRUE(video.IsShowing()) << "the player closes it";
   Run(1);
@@ -287,7 +287,7 @@ TEST_F(RewardedVideoTest, WatchedToTheEndItEarnsOnceFromAnotherThreadThenCloses)
   Run(AdKit::LoadDelay() + 0.1f);
   ASSERT_TRUE(video.Show());
   EXPECT_FALSE(video.Earned());
-  Run(RewardedVideo::kLength + 0.1f);
+  Run(5.1f);  // just past the 5 s video
   video.Close();
   EXPECT_EQ(earned, 2);
 }
@@ -299,7 +299,7 @@ TEST_F(RewardedVideoTest, DestroyedWhileShowingItRemovesItsViewQuietly) {
   video.Destroy();
   EXPECT_TRUE(view->IsDestroyed());
   EXPECT_FALSE(video.IsShowing());
-  Run(RewardedVideo::kLength + 0.5f);
+  Run(5.5f);  // past the 5 s video
   EXPECT_EQ(earned, 0);
   EXPECT_EQ(events.back(), "opening") << "no close event after a destroy";
 }

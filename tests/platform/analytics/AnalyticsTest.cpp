@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/CapturedLog.h"
 #include "engine/device/Device.h"
 #include "engine/util/DataFolder.h"
 #include "engine/util/Json.h"
@@ -108,6 +109,7 @@ TEST_F(AnalyticsTest, ALineHoldsOnlyTheEventItsParametersAndWhen) {
 }
 
 TEST_F(AnalyticsTest, BadNamesAndValuesAreRefused) {
+  testsupport::CapturedLog log;  // the refusals are logged as warnings
   ASSERT_EQ(Start(), DependencyStatus::Available);
   struct Case {
     const char* name;
@@ -129,6 +131,7 @@ TEST_F(AnalyticsTest, BadNamesAndValuesAreRefused) {
   }
   Analytics::LogEvent(std::string(40, 'a'), {{"StageNumber", std::string(100, '1')}});
   EXPECT_EQ(Analytics::Buffered(), 1u);
+  EXPECT_TRUE(log.Has("refused the event name")) << log.Text();
 }
 
 TEST_F(AnalyticsTest, OfflineTheEventsWaitForTheNetwork) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/CapturedLog.h"
 #include "engine/device/Device.h"
 #include "engine/util/DataFolder.h"
 #include "platform/push/PushMessages.h"
@@ -111,6 +112,7 @@ TEST_F(PushMessagesTest, NothingArrivesOfflineOrWithTheSwitchOff) {
 }
 
 TEST_F(PushMessagesTest, FilesThatAreNoMessageAreMovedAside) {
+  testsupport::CapturedLog log;  // the refusals are logged as warnings
   struct Case {
     const char* file;
     std::string text;
@@ -140,6 +142,7 @@ TEST_F(PushMessagesTest, FilesThatAreNoMessageAreMovedAside) {
     EXPECT_EQ(fs::exists(inbox / c.file), waiting);
     EXPECT_EQ(fs::exists(inbox / "rejected" / c.file), !c.delivered && !waiting);
   }
+  EXPECT_TRUE(log.Has("is no message")) << log.Text();
 }
 
 }  // namespace

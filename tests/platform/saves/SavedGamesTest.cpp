@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/CapturedLog.h"
 #include "engine/device/Device.h"
 #include "engine/util/DataFolder.h"
 #include "engine/util/Json.h"
@@ -162,6 +163,7 @@ TEST_F(SavedGamesTest, ACommitNeedsAnOpenSlot) {
 }
 
 TEST_F(SavedGamesTest, ADamagedSlotReadsAsAnErrorNotAsData) {
+  testsupport::CapturedLog log;  // the refusals are logged as warnings
   ASSERT_EQ(Write("SaveData", "{\"_gold\":900}"), SaveStatus::Success);
   const std::string good = SlotText();
   engine::Json j = engine::Json::parse(good);
@@ -203,9 +205,11 @@ TEST_F(SavedGamesTest, ADamagedSlotReadsAsAnErrorNotAsData) {
   SetSlotText("hello");
   EXPECT_EQ(Write("SaveData", "{\"_gold\":5}"), SaveStatus::Success);
   EXPECT_EQ(Read("SaveData").second, "{\"_gold\":5}");
+  EXPECT_TRUE(log.Has("not a slot record")) << log.Text();
 }
 
 TEST_F(SavedGamesTest, ASlotOfANewerClientNeitherOpensNorIsOverwritten) {
+  testsupport::CapturedLog log;  // the refusals are logged as warnings
   ASSERT_EQ(Write("SaveData", "{\"_gold\":900}"), SaveStatus::Success);
   engine::Json j = engine::Json::parse(SlotText());
   j["format"] = 2;
@@ -213,9 +217,11 @@ TEST_F(SavedGamesTest, ASlotOfANewerClientNeitherOpensNorIsOverwritten) {
   EXPECT_EQ(Open("SaveData").status, SaveStatus::TooNew);
   EXPECT_EQ(Write("SaveData", "{\"_gold\":1}"), SaveStatus::TooNew);
   EXPECT_EQ(engine::Json::parse(SlotText())["format"], 2);
+  EXPECT_TRUE(log.Has("written by a newer version")) << log.Text();
 }
 
 TEST_F(SavedGamesTest, ASlotMadeNewerAfterTheOpenIsNotOverwritten) {
+  testsupport::CapturedLog log;  // the refusals are logged as warnings
   ASSERT_EQ(Write("SaveData", "{\"_gold\":900}"), SaveStatus::Success);
   Opened o = Open("SaveData");
   ASSERT_EQ(o.status, SaveStatus::Success);
@@ -227,6 +233,7 @@ TEST_F(SavedGamesTest, ASlotMadeNewerAfterTheOpenIsNotOverwritten) {
   Settle();
   EXPECT_EQ(got, SaveStatus::TooNew);
   EXPECT_EQ(engine::Json::parse(SlotText())["format"], 7);
+  EXPECT_TRUE(log.Has("written by a newer version")) << log.Text();
 }
 
 TEST_F(SavedGamesTest, TheMetadataUpdateKeepsWhatItDoesNotName) {
@@ -250,6 +257,7 @@ TEST_F(SavedGamesTest, TheMetadataUpdateKeepsWhatItDoesNotName) {
 }
 
 TEST_F(SavedGamesTest, AnUnwritableFolderFailsTheCommit) {
+  testsupport::CapturedLog log;  // the refusals are logged as warnings
   fs::create_directories(root / "blocked");
   // A file where the folder should be.
   std::ofstream(root / "blocked" / "cloud") << "x";
@@ -259,6 +267,7 @@ TEST_F(SavedGamesTest, AnUnwritableFolderFailsTheCommit) {
   SavedGames::Commit(o.slot, {}, B("a"), [&](SaveStatus s, const SlotMetadata&) { got = s; });
   Settle();
   EXPECT_EQ(got, SaveStatus::IoError);
+  EXPECT_TRUE(log.Has("cannot make the cloud folder")) << log.Text();
 }
 
 // A process killed at any moment of a save leaves the old slot or the new

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/CapturedLog.h"
 #include "engine/device/Device.h"
 #include "engine/util/DataFolder.h"
 #include "platform/kit/Answers.h"
@@ -71,6 +72,7 @@ TEST_F(SocialKitTest, TheStartAnswersLaterAndOnlyOnline) {
 }
 
 TEST_F(SocialKitTest, ActivationsAreCountedOnlyOnceStarted) {
+  testsupport::CapturedLog log;  // the refusals are logged as warnings
   SocialKit::ActivateApp();
   EXPECT_EQ(SocialKit::Activations(), 0);
   SocialKit::Init({});
@@ -79,6 +81,7 @@ TEST_F(SocialKitTest, ActivationsAreCountedOnlyOnceStarted) {
   SocialKit::ActivateApp();
   EXPECT_EQ(SocialKit::Activations(), 2);
   EXPECT_EQ(Log(), "init\nactivate app\nactivate app\n");
+  EXPECT_TRUE(log.Has("activation before the kit has started")) << log.Text();
 }
 
 }  // namespace

@@ -14,7 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(__FILE__).parent_path() / "fixtures";
+// From the source tree, not __FILE__: a compiler cache may write that relative to the build.
+const fs::path kFixtures =
+    fs::path(PADDLENOVA_SOURCE_CONTENT_DIR).parent_path() / "tests" / "tools" / "stages" / "fixtures";
 
 std::string Fixture(const std::string& name) {
   std::ifstream in(kFixtures / (name + ".json"), std::ios::binary);

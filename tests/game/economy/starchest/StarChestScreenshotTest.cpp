@@ -27,6 +27,7 @@
 #include "tests/game/economy/LobbyShot.h"
 #include "tests/game/progress/ProgressFixture.h"
 #include "tests/support/HeadlessPhone.h"
+#include "tests/support/Screenshot.h"
 
 namespace game {
 namespace {
@@ -62,16 +63,43 @@ TEST_F(StarChestScreenshotTest, TheChestAndItsPopupDraw) {
     engine::Object* strip = popups->gold->GetObject().Parent();
     ASSERT_NE(strip, nullptr);
     StarChestStatus* chest = BuildStarChest(*strip, {0, 0});
-    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, false);
     EXPECT_EQ(chest->StarText->GetText(), "45 / 20");
     if (shot.open) chest->chestButton->Click();
-    for (float t = 0; t < shot.seconds; t += 1.0f / 60) app.Frame(1.0f / 60, true);
+    // Only the frame the picture shows is drawn.
+    for (float t = 0; t < shot.seconds; t += 1.0f / 60) app.Frame(1.0f / 60, false);
+    app.Frame(1.0f / 60, true);
     std::string path =
         (std::filesystem::temp_directory_path() / ("paddlenova-starchest-" + std::string(shot.name) + ".png"))
             .string();
-    ASSERT_TRUE(app.Backend().SaveScreenshot(path)) << shot.name;
-    if (shot.open) {
-      EXPECT_EQ(data->StarBoxOpenCount(), 1) << shot.name;
+    auto picture = test_support::Screenshot::Take(app, path);
+    ASSERT_TRUE(picture->Ok()) << shot.name;
+    using test_support::Pixel;
+    using test_support::Screenshot;
+    const std::string name = shot.name;
+    if (!shot.open) {
+      // The wooden chest on the strip.
+      Pixel wood = picture->MeanAround(Screenshot::CentreOf(chest->chestButton->GetObject()), 3);
+      EXPECT_GT(wood.r, wood.b + 50) << "the chest";
+      continue;
+    }
+    EXPECT_EQ(data->StarBoxOpenCount(), 1) << name;
+    engine::Object* top = popups->TopPopup();
+    auto* popup = top ? top->GetComponent<StarChestPopup>() : nullptr;
+    ASSERT_NE(popup, nullptr) << name;
+    ASSERT_FALSE(popup->rewardImages.empty());
+    // The first reward, a gold coin, in its row (beside the star in its middle).
+    const engine::Vec2 reward = Screenshot::CentreOf(popup->rewardImages[0]->GetObject());
+    Pixel coin = picture->MeanAround(engine::Vec2{reward.x - 0.25f, reward.y}, 2);
+    EXPECT_GT(coin.r, coin.b + 80) << name;
+    EXPECT_GT(coin.g, coin.b + 40) << name;
+    if (name == "offer") {
+      // The next chest is offered: its green Open button, left of the label.
+      ASSERT_NE(popup->openButton, nullptr);
+      const engine::Vec2 open = Screenshot::CentreOf(*popup->openButton);
+      Pixel button = picture->MeanAround(engine::Vec2{open.x - 0.7f, open.y}, 2);
+      EXPECT_GT(button.g, button.r + 40) << "the Open button";
+      EXPECT_GT(button.g, button.b + 40) << "the Open button";
     }
   }
   LoadingImageManager::CallLoadingPopup = false;

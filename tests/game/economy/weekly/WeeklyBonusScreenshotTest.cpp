@@ -24,6 +24,7 @@
 #include "tests/game/economy/LobbyShot.h"
 #include "tests/game/progress/ProgressFixture.h"
 #include "tests/support/HeadlessPhone.h"
+#include "tests/support/Screenshot.h"
 
 namespace game {
 namespace {
@@ -56,23 +57,37 @@ TEST_F(WeeklyBonusScreenshotTest, TheCalendarDrawsInTheLobby) {
     PopupList* list = PopupList::GetInstance();
     ASSERT_NE(list, nullptr);
     FillWeeklyBonusPopups(*list);
-    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, false);
     data->SetDailyYear(0), data->SetDailyMonth(0), data->SetDailyDay(0);
     data->SetWeeklyXDay(shot.streak);
     engine::Object* opened = popups->CallWeeklyBonus();
     ASSERT_NE(opened, nullptr);
     auto* pop = opened->GetComponent<WeeklyBonusPop>();
     ASSERT_NE(pop, nullptr);
-    for (float t = 0; t < shot.seconds; t += 1.0f / 60) app.Frame(1.0f / 60, true);
+    // Only the frame the picture shows is drawn.
+    for (float t = 0; t < shot.seconds; t += 1.0f / 60) app.Frame(1.0f / 60, false);
+    app.Frame(1.0f / 60, true);
     std::string path =
         (std::filesystem::temp_directory_path() / ("paddlenova-weekly-" + std::string(shot.name) + ".png"))
             .string();
-    ASSERT_TRUE(app.Backend().SaveScreenshot(path));
+    auto picture = test_support::Screenshot::Take(app, path);
+    ASSERT_TRUE(picture->Ok());
+    using test_support::Screenshot;
+    // The green Collect button of the calendar, left of its label.
+    ASSERT_NE(pop->ConfirmButton, nullptr);
+    const engine::Vec2 button = Screenshot::CentreOf(*pop->ConfirmButton);
+    test_support::Pixel collect = picture->MeanAround(engine::Vec2{button.x - 0.55f, button.y}, 2);
     const std::string name = shot.name;
-    if (name == "flight") {
-      EXPECT_TRUE(pop->getItem->IsMoving());
-    } else if (name == "lastday") {
-      EXPECT_TRUE(pop->LastGetItem[0]->IsMoving());
+    EXPECT_GT(collect.g, collect.r + 40) << "the Collect button";
+    EXPECT_GT(collect.g, collect.b + 40) << "the Collect button";
+    if (name != "closed") {
+      WeeklyGetItem* flying = name == "flight" ? pop->getItem.get() : pop->LastGetItem[0].get();
+      ASSERT_NE(flying, nullptr);
+      EXPECT_TRUE(flying->IsMoving());
+      // The reward's picture in flight: an orange fire ball or a coin, not the dark card.
+      test_support::Pixel item = picture->MeanAround(Screenshot::CentreOf(flying->GetObject()), 4);
+      EXPECT_GT(item.r, item.b + 60) << name;
+      EXPECT_GE(picture->ColoursAround(Screenshot::CentreOf(flying->GetObject()), 12), 12) << name;
     }
   }
   LoadingImageManager::CallLoadingPopup = false;

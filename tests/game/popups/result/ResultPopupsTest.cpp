@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/lang/Localization.h"
@@ -216,37 +217,45 @@ TEST_F(ResultPopupsTest, TheMapButtonChangesSceneOnceWithinItsLock) {
   EXPECT_EQ(gameLoads, 0);
 }
 
-TEST_F(ResultPopupsTest, ReplayAndNextOpenTheStageInfoOfTheirStageOrStartItWhenTheSceneHasNone) {
-  struct Case {
-    bool next;
-    bool stageInfo;
-    int stage;
-  };
-  for (Case c : {Case{false, true, 4}, Case{true, true, 5}, Case{false, false, 4}, Case{true, false, 5}}) {
-    world = std::make_unique<engine::World>();
-    gameLoads = 0;
-    Build(4);
-    if (!c.stageInfo) popups->GetComponent<PopupList>()->Set(EPopup::Popup_StageInfo, engine::Template{});
-    MissionClearPopup* clear = OpenClear(3);
-    ASSERT_NE(clear, nullptr);
-    if (c.next)
-      clear->OnClickNextStage();
-    else
-      clear->OnClickRePlay();
-    world->Tick(kFrame);
-    EXPECT_FALSE(IsOpen("Popup_MissionClear")) << "the clear popup goes";
-    if (c.stageInfo) {
-      ASSERT_EQ(Top(), "Popup_StageInfo") << c.next;
-      EXPECT_EQ(popups->TopPopup()->GetComponent<StageInfoPop>()->selectStageNumber, c.stage);
-      EXPECT_EQ(gameLoads, 0) << "the stage waits for Start";
-      continue;
-    }
-    EXPECT_TRUE(IsOpen("Popup_LoadingTutorial"));
-    EXPECT_EQ(StageStatus::StageNumber, c.stage);
-    Run(3.0f);
-    EXPECT_EQ(gameLoads, 1);
+struct LeaveCase {
+  const char* name;
+  bool next;
+  bool stageInfo;
+  int stage;
+};
+
+class ClearLeaveTest : public ResultPopupsTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(ClearLeaveTest, ReplayAndNextOpenTheStageInfoOfTheirStageOrStartItWhenTheSceneHasNone) {
+  const LeaveCase& c = GetParam();
+  Build(4);
+  if (!c.stageInfo) popups->GetComponent<PopupList>()->Set(EPopup::Popup_StageInfo, engine::Template{});
+  MissionClearPopup* clear = OpenClear(3);
+  ASSERT_NE(clear, nullptr);
+  if (c.next)
+    clear->OnClickNextStage();
+  else
+    clear->OnClickRePlay();
+  world->Tick(kFrame);
+  EXPECT_FALSE(IsOpen("Popup_MissionClear")) << "the clear popup goes";
+  if (c.stageInfo) {
+    ASSERT_EQ(Top(), "Popup_StageInfo");
+    EXPECT_EQ(popups->TopPopup()->GetComponent<StageInfoPop>()->selectStageNumber, c.stage);
+    EXPECT_EQ(gameLoads, 0) << "the stage waits for Start";
+    return;
   }
+  EXPECT_TRUE(IsOpen("Popup_LoadingTutorial"));
+  EXPECT_EQ(StageStatus::StageNumber, c.stage);
+  Run(3.0f);
+  EXPECT_EQ(gameLoads, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ClearLeaveTest,
+                         ::testing::Values(LeaveCase{"ReplayInfo", false, true, 4},
+                                           LeaveCase{"NextInfo", true, true, 5},
+                                           LeaveCase{"ReplayStarts", false, false, 4},
+                                           LeaveCase{"NextStarts", true, false, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultPopupsTest, TheRatingRequestIsDueOnceADayFromLevelFifteen) {
   Build(1);
@@ -374,6 +383,41 @@ TEST_F(ResultPopupsTest, TheMissionGuideTheClearAndTheFailEachSendTheirEventOnce
   platform::kit::Answers::Reset();
 }
 
+// The fail popup's buttons lock each other for 0.5 s after a tap.
+struct LockCase {
+  float secondTapAfter;
+  bool secondTapActs;
+};
+
+class FailButtonLockTest : public ResultPopupsTest, public ::testing::WithParamInterface<LockCase> {
+ protected:
+  int StageInfos() const {
+    int n = 0;
+    for (engine::Object* o : popups->Popups()) n += o->Name() == "Popup_StageInfo";
+    return n;
+  }
+};
+
+TEST_P(FailButtonLockTest, ASecondTapWaitsForTheLock) {
+  Build(2);
+  MissionFailPopup* fail = OpenFail(5, 100);
+  ASSERT_NE(fail, nullptr);
+  fail->OnClickRePlay();
+  ASSERT_EQ(StageInfos(), 1);
+  EXPECT_TRUE(fail->getButton());
+  Run(GetParam().secondTapAfter);
+  EXPECT_EQ(fail->getButton(), !GetParam().secondTapActs);
+  fail->OnClickRePlay();
+  EXPECT_EQ(StageInfos(), GetParam().secondTapActs ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, FailButtonLockTest,
+    ::testing::Values(LockCase{0.1f, false}, LockCase{0.45f, false}, LockCase{0.6f, true}),
+    [](const auto& info) {
+      return "After" + std::to_string(static_cast<int>(info.param.secondTapAfter * 100)) + "Hundredths";
+    });
+
 TEST_F(ResultPopupsTest, AFailWithoutCoinsShowsTheLayoutWithoutCoins) {
   Build(2);
   MissionFailPopup* fail = OpenFail(0, 50);
@@ -466,7 +510,7 @@ TEST_F(ResultPopupsTest, DecliningTheOfferShowsTheFailPopupWithTheStagesCoins) {
 
 TEST_F(ResultPopupsTest, EscapePausesAndThePauseClosesOnlyAfterItsDelay) {
   Build(2);
-  Run(PopupManager::kBackKeyInterval + 0.05f);
+  Run(0.55f);  // past the back key's 0.5 s guard
   const int held = stage->popupCount();
   world->Events().QueueBackKey();
   world->Tick(kFrame);
@@ -475,11 +519,16 @@ TEST_F(ResultPopupsTest, EscapePausesAndThePauseClosesOnlyAfterItsDelay) {
   auto* pause = popups->TopPopup()->GetComponent<GamePausePopup>();
   EXPECT_EQ(stage->popupCount(), held + 1) << "play stands still while paused";
   EXPECT_FALSE(pause->isOffValue);
+  ASSERT_NE(pause->animator, nullptr);
+  EXPECT_TRUE(pause->animator->IsInState("Open")) << "its set-up's \"Pause\" grows the panel in";
   pause->OffPopupSetting();
   Run(0.1f);
   EXPECT_EQ(Top(), "Popup_GamePause") << "a close within the first moments is ignored";
-  Run(GamePausePopup::kCloseDelay);
+  Run(0.15f);
+  EXPECT_FALSE(pause->isOffValue) << "still within the first 0.3 s";
+  Run(0.1f);
   EXPECT_TRUE(pause->isOffValue);
+  EXPECT_TRUE(pause->animator->IsInState("Idle"));
   pause->OffPopupSetting();
   pause->OffPopupSetting();
   Run(0.5f);
@@ -563,37 +612,46 @@ int Stock(const PlayerData& d, int item) {
   }
 }
 
-TEST_F(ResultPopupsTest, BuyingWithExactlyThePriceAddsThreeOfEachItem) {
+// Three of an item for its price in coins: the attack items by strength,
+// the life dearest.
+struct PriceCase {
+  int item, price;
+};
+
+class BuyItemPriceTest : public ResultPopupsTest, public ::testing::WithParamInterface<PriceCase> {};
+
+TEST_P(BuyItemPriceTest, BuyingWithExactlyThePriceAddsThree) {
   Build(2);
-  for (int item = 0; item < BuyItemPopup::kItemCount; ++item) {
-    popups->OnClickBuyItem(item);
-    world->Tick(kFrame);
-    world->Tick(kFrame);
-    auto* buy = popups->TopPopup() ? popups->TopPopup()->GetComponent<BuyItemPopup>() : nullptr;
-    ASSERT_NE(buy, nullptr) << item;
-    EXPECT_EQ(buy->ItemValues(), item);
-    EXPECT_FALSE(stage->isMoveAble());
-    int price = buy->_itemPrice[item];
-    EXPECT_EQ(buy->_itemPayGold->GetText(), std::to_string(price));
-    EXPECT_EQ(buy->_itemName->Term(), "Item_N_" + std::to_string(item));
-    for (int k = 0; k < BuyItemPopup::kItemCount; ++k) {
-      EXPECT_EQ(buy->_itemList[k]->ActiveSelf(), k == item) << item << " " << k;
-      EXPECT_EQ(buy->_itemShadow[k]->ActiveSelf(), k == item && item != 0) << item << " " << k;
-    }
-    int before = Stock(*data, item);
-    data->SetGold(price - 1);
-    buy->BuyItem();
-    EXPECT_EQ(data->Gold(), price - 1) << "short of the price nothing is bought";
-    EXPECT_EQ(Stock(*data, item), before);
-    data->SetGold(price);
-    buy->BuyItem();
-    buy->BuyItem();
-    EXPECT_EQ(data->Gold(), 0);
-    EXPECT_EQ(Stock(*data, item), before + BuyItemPopup::kAmount);
-    world->Tick(kFrame);
-    EXPECT_FALSE(IsOpen("Popup_ItemBuy")) << item;
-    EXPECT_TRUE(stage->isMoveAble()) << "play may move again";
+  const int item = GetParam().item;
+  popups->OnClickBuyItem(item);
+  world->Tick(kFrame);
+  world->Tick(kFrame);
+  auto* buy = popups->TopPopup() ? popups->TopPopup()->GetComponent<BuyItemPopup>() : nullptr;
+  ASSERT_NE(buy, nullptr) << item;
+  EXPECT_EQ(buy->ItemValues(), item);
+  EXPECT_FALSE(stage->isMoveAble());
+  const int price = GetParam().price;
+  EXPECT_EQ(buy->_itemPayGold->GetText(), std::to_string(price));
+  EXPECT_EQ(buy->_itemName->Term(), "Item_N_" + std::to_string(item));
+  ASSERT_EQ(buy->_itemList.size(), 7u);
+  ASSERT_EQ(buy->_itemShadow.size(), 7u);
+  for (int k = 0; k < 7; ++k) {
+    EXPECT_EQ(buy->_itemList[k]->ActiveSelf(), k == item) << item << " " << k;
+    EXPECT_EQ(buy->_itemShadow[k]->ActiveSelf(), k == item && item != 0) << item << " " << k;
   }
+  int before = Stock(*data, item);
+  data->SetGold(price - 1);
+  buy->BuyItem();
+  EXPECT_EQ(data->Gold(), price - 1) << "short of the price nothing is bought";
+  EXPECT_EQ(Stock(*data, item), before);
+  data->SetGold(price);
+  buy->BuyItem();
+  buy->BuyItem();
+  EXPECT_EQ(data->Gold(), 0);
+  EXPECT_EQ(Stock(*data, item), before + 3);
+  world->Tick(kFrame);
+  EXPECT_FALSE(IsOpen("Popup_ItemBuy")) << item;
+  EXPECT_TRUE(stage->isMoveAble()) << "play may move again";
 }
 
 // A price out of reach shows red on a dimmed button, and turns back as soon as the coins arrive.
@@ -664,6 +722,12 @@ TEST_F(ResultPopupsTest, TheItemPopupsFreeCoinsButtonSitsInsideThePanel) {
   EXPECT_GE(bb.xMin(), p.xMin());
   EXPECT_LE(bb.xMax(), p.xMax());
 }
+
+INSTANTIATE_TEST_SUITE_P(Items, BuyItemPriceTest,
+                         ::testing::Values(PriceCase{0, 300}, PriceCase{1, 400}, PriceCase{2, 400},
+                                           PriceCase{3, 500}, PriceCase{4, 600}, PriceCase{5, 300},
+                                           PriceCase{6, 500}),
+                         [](const auto& info) { return "Item" + std::to_string(info.param.item); });
 
 TEST_F(ResultPopupsTest, AnUnknownItemNumberChangesNothing) {
   Build(2);

@@ -59,13 +59,16 @@ TEST(ResultScreenshotTest, EachResultPopupCoversTheBoard) {
     StageManager* stage = StageManager::GetInstance();
     stage->SetScore(stage->Star2_Score());
     stage->SetGold(24);
-    for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
+    // Only the two frames the pictures show are drawn.
+    for (int i = 0; i < 2; ++i) app.Frame(1.0f / 60, false);
+    app.Frame(1.0f / 60, true);
     std::string dir = std::filesystem::temp_directory_path().string();
     std::string before = dir + "/paddlenova-board.png";
     std::string after = dir + "/paddlenova-" + std::string(shot.name) + ".png";
     ASSERT_TRUE(app.Backend().SaveScreenshot(before));
     shot.open(*popups, *stage);
-    for (int i = 0; i < 90; ++i) app.Frame(1.0f / 60, true);
+    for (int i = 0; i < 89; ++i) app.Frame(1.0f / 60, false);
+    app.Frame(1.0f / 60, true);
     ASSERT_TRUE(app.Backend().SaveScreenshot(after));
     EXPECT_GT(ChangedShare(before, after), 0.3) << shot.name << ": the popup's shade and panel show";
   }
@@ -88,9 +91,10 @@ TEST(ResultScreenshotTest, TheBuiltInPlayerDeclinesTheContinueOffer) {
   PopupManager* popups = PopupManager::GetInstance();
   StageManager* stage = StageManager::GetInstance();
   AutoPlayer::Create(world);
-  app.Frame(1.0f / 60, true);
+  app.Frame(1.0f / 60, false);
   stage->SetLife(-1);
-  for (int i = 0; i < 3 * 60 && !stage->IsLost(); ++i) app.Frame(1.0f / 60, true);
+  // Nothing is drawn: the player's taps go through the layout, not the picture.
+  for (int i = 0; i < 3 * 60 && !stage->IsLost(); ++i) app.Frame(1.0f / 60, false);
   EXPECT_TRUE(stage->IsLost());
   engine::Object* top = popups->TopPopup();
   EXPECT_TRUE(top && top->Name() == "Popup_MissionFail");

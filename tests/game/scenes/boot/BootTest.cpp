@@ -202,8 +202,8 @@ TEST_F(LoaderTest, AStoreThatNeverAnswersHoldsTheBootOnlyUntilTheTimeLimit) {
   engine::Device::SetNetworkReachable(true);
   int frames = BootFrames(2000);
   ASSERT_GT(frames, 0);
-  EXPECT_GE(frames * kFrame, LoadManager::kCatalogueTimeLimit);
-  EXPECT_LT(frames * kFrame, LoadManager::kCatalogueTimeLimit + 2);
+  EXPECT_GE(frames * kFrame, 10.0f);
+  EXPECT_LT(frames * kFrame, 10.0f + 2);
   EXPECT_NE(std::find(loader->BootLog().begin(), loader->BootLog().end(), "store catalogue: time limit"),
             loader->BootLog().end());
 }

@@ -105,36 +105,38 @@ class StageMapTest : public progress_test::ProgressFixture {
   int savedTotal = 0, savedStage = 0;
 };
 
-TEST_F(StageMapTest, OpensAtTheRowOfTheNextStageWithTheFramesBelowIt) {
-  struct Case {
-    int present, lowLevel;
-  } cases[] = {{0, 0}, {7, 1}, {12, 3}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.present);
-    world.reset();
-    world = std::make_unique<engine::World>();
-    world->Scenes().Register("GameScene", [this](engine::World&) { ++gameLoads; });
-    data = PlayerData::Create(*world);
-    Open(500, c.present);
-    EXPECT_EQ(list->MyLevel, c.present + 1);
-    EXPECT_EQ(list->_LowLevel, c.lowLevel);
-    EXPECT_EQ(list->_BannerLevel, c.lowLevel + 1);
-    EXPECT_FLOAT_EQ(scroll->Offset(), list->RowPitch() * static_cast<float>(c.lowLevel));
-    StageButton* next = list->NextStageButton();
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(list->_stageButton_Tint->Parent(), &next->GetObject());
-    EXPECT_TRUE(list->_stageButton_Tint->ActiveSelf());
-    // The banner row comes right after the next stage's row, the package row after it.
-    float banner = list->_imageFrame->LocalPosition().y;
-    float package = list->packageFrame->LocalPosition().y;
-    EXPECT_LT(banner, next->GetObject().LocalPosition().y);
-    EXPECT_NEAR(banner - package, list->RowPitch(), 0.01f);
-    StageButton* below = list->ButtonOfStage(4 * c.lowLevel + 5);
-    ASSERT_NE(below, nullptr);
-    EXPECT_NEAR(package - below->GetObject().LocalPosition().y, list->RowPitch(), 0.01f);
-    EXPECT_EQ(WindowNumbers().size(), 36u);
-  }
+struct OpenCase {
+  int present, lowLevel;
+};
+
+class StageMapOpenTest : public StageMapTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(StageMapOpenTest, OpensAtTheRowOfTheNextStageWithTheFramesBelowIt) {
+  const OpenCase& c = GetParam();
+  SCOPED_TRACE(c.present);
+  Open(500, c.present);
+  EXPECT_EQ(list->MyLevel, c.present + 1);
+  EXPECT_EQ(list->_LowLevel, c.lowLevel);
+  EXPECT_EQ(list->_BannerLevel, c.lowLevel + 1);
+  EXPECT_FLOAT_EQ(scroll->Offset(), list->RowPitch() * static_cast<float>(c.lowLevel));
+  StageButton* next = list->NextStageButton();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(list->_stageButton_Tint->Parent(), &next->GetObject());
+  EXPECT_TRUE(list->_stageButton_Tint->ActiveSelf());
+  // The banner row comes right after the next stage's row, the package row after it.
+  float banner = list->_imageFrame->LocalPosition().y;
+  float package = list->packageFrame->LocalPosition().y;
+  EXPECT_LT(banner, next->GetObject().LocalPosition().y);
+  EXPECT_NEAR(banner - package, list->RowPitch(), 0.01f);
+  StageButton* below = list->ButtonOfStage(4 * c.lowLevel + 5);
+  ASSERT_NE(below, nullptr);
+  EXPECT_NEAR(package - below->GetObject().LocalPosition().y, list->RowPitch(), 0.01f);
+  EXPECT_EQ(WindowNumbers().size(), 36u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, StageMapOpenTest,
+                         ::testing::Values(OpenCase{0, 0}, OpenCase{7, 1}, OpenCase{12, 3}),
+                         [](const auto& info) { return "Cleared" + std::to_string(info.param.present); });
 
 TEST_F(StageMapTest, ButtonsShowClearedNextAndLockedStages) {
   data->SetLevelStartCount(5, 3);
@@ -179,31 +181,35 @@ TEST_F(StageMapTest, AllStagesClearedLeavesNoNextStage) {
   EXPECT_FALSE(list->ButtonOfStage(9));
 }
 
-TEST_F(StageMapTest, RewardBoxesMarkEveryFifteenthStageUntilCleared) {
-  struct Case {
-    int present;
-    bool at14, at15, at30;
-  } cases[] = {{0, false, true, true}, {15, false, false, true}, {30, false, false, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.present);
-    world.reset();
-    world = std::make_unique<engine::World>();
-    world->Scenes().Register("GameScene", [this](engine::World&) { ++gameLoads; });
-    data = PlayerData::Create(*world);
-    Open(500, c.present);
-    scroll->SetOffset(0);
-    for (int stage : {14, 15, 30}) {
-      StageButton* b = list->ButtonOfStage(stage);
-      ASSERT_NE(b, nullptr) << stage;
-      bool wanted = stage == 14 ? c.at14 : (stage == 15 ? c.at15 : c.at30);
-      EXPECT_EQ(b->RewardBox() != nullptr, wanted) << stage;
-      if (wanted) {
-        EXPECT_EQ(b->RewardBox()->Parent(), &b->GetObject());
-        EXPECT_TRUE(b->RewardBox()->ActiveSelf());
-      }
+struct RewardBoxCase {
+  int present;
+  bool at14, at15, at30;
+};
+
+class StageMapRewardBoxTest : public StageMapTest, public ::testing::WithParamInterface<RewardBoxCase> {};
+
+TEST_P(StageMapRewardBoxTest, RewardBoxesMarkEveryFifteenthStageUntilCleared) {
+  const RewardBoxCase& c = GetParam();
+  SCOPED_TRACE(c.present);
+  Open(500, c.present);
+  scroll->SetOffset(0);
+  for (int stage : {14, 15, 30}) {
+    StageButton* b = list->ButtonOfStage(stage);
+    ASSERT_NE(b, nullptr) << stage;
+    bool wanted = stage == 14 ? c.at14 : (stage == 15 ? c.at15 : c.at30);
+    EXPECT_EQ(b->RewardBox() != nullptr, wanted) << stage;
+    if (wanted) {
+      EXPECT_EQ(b->RewardBox()->Parent(), &b->GetObject());
+      EXPECT_TRUE(b->RewardBox()->ActiveSelf());
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, StageMapRewardBoxTest,
+                         ::testing::Values(RewardBoxCase{0, false, true, true},
+                                           RewardBoxCase{15, false, false, true},
+                                           RewardBoxCase{30, false, false, false}),
+                         [](const auto& info) { return "Cleared" + std::to_string(info.param.present); });
 
 TEST_F(StageMapTest, ScrollingMovesWholeRowsAndRenumbersThem) {
   Open(500, 0);
@@ -347,7 +353,7 @@ TEST_F(StageMapTest, BoostersToggleOnlyWhenOwned) {
   ASSERT_NE(info, nullptr);
   info->BoosterSelect(0);  // none owned: the buy popup (not in this registry)
   EXPECT_FALSE(info->isUseBoosterLife);
-  EXPECT_EQ(popups->BuyItemNumber(), StageInfoPop::kBuyBoosterLife);
+  EXPECT_EQ(popups->BuyItemNumber(), 4);
   info->BoosterSelect(2);
   EXPECT_TRUE(info->isUseBoosterThree);
   EXPECT_TRUE(info->boosterThreeChecker->ActiveSelf());
@@ -370,18 +376,18 @@ TEST_F(StageMapTest, ABoosterPlusOnTheMapBuysThreeForExactlyItsPrice) {
   popups->OnStageInfo(1);
   StageInfoPop* info = TopInfo();
   ASSERT_NE(info, nullptr);
-  const int price = BuyItemPopup::kDefaultPrices[StageInfoPop::kBuyBoosterLife];
+  const int price = 600;  // three lives
   data->SetGold(price);
   info->BoosterSelect(0);
   world->Tick(kFrame);
   engine::Object* top = popups->TopPopup();
   auto* buy = top ? top->GetComponent<BuyItemPopup>() : nullptr;
   ASSERT_NE(buy, nullptr) << "a count of 0 offers the purchase";
-  EXPECT_EQ(buy->ItemValues(), StageInfoPop::kBuyBoosterLife);
+  EXPECT_EQ(buy->ItemValues(), 4);  // the life
   buy->BuyItem();
   Run(0.5f);
   EXPECT_EQ(data->Gold(), 0);
-  EXPECT_EQ(data->BoosterLife(), BuyItemPopup::kAmount);
+  EXPECT_EQ(data->BoosterLife(), 3);
   EXPECT_EQ(TopInfo(), info) << "back on the stage-info popup";
   EXPECT_EQ(info->boosterLifeText->GetText(), "3");
   info->BoosterSelect(0);

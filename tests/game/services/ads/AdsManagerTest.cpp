@@ -54,7 +54,7 @@ class AdsManagerTest : public progress_test::ProgressFixture {
   bool CloseInFront() {
     platform::ads::FullScreenAd* ad = AdScreen::InFront();
     if (!ad) return false;
-    Run(platform::ads::Interstitial::kCloseDelay + 0.1f);
+    Run(2.1f);  // past the 2 s before an interstitial may close
     ad->Close();
     Run(AdKit::LoadDelay() + 0.1f);  // the next one is fetched
     return true;
@@ -147,7 +147,7 @@ TEST_F(AdsManagerTest, TheNoAdsProductSilencesBannersAndInterstitialsButNotVideo
   int paid = 0;
   ads->ShowNewRewardVideo([&](bool ok) { paid += ok ? 1 : 0; }, ERewardType::MAIN);
   EXPECT_NE(AdScreen::InFront(), nullptr);
-  Run(platform::ads::RewardedVideo::kLength + AdsManager::kRewardCheckInterval + 0.1f);
+  Run(5.0f + 0.5f + 0.1f);  // the video, then the 0.5 s reward check
   EXPECT_EQ(paid, 1);
 }
 
@@ -252,7 +252,7 @@ TEST_F(AdsManagerTest, AnEarnedRewardIsPaidOnceOnTheMainThreadWithinHalfASecond)
     waited += kFrame;
   }
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_LE(waited, AdsManager::kRewardCheckInterval + 2 * kFrame);
+  EXPECT_LE(waited, 0.5f + 2 * kFrame);
   EXPECT_EQ(calls[0], main);
   EXPECT_FALSE(ads->IsRewardVideoShown());
   video->Close();
@@ -268,7 +268,7 @@ TEST_F(AdsManagerTest, AVideoClosedEarlyPaysNothing) {
   ads->ShowNewRewardVideo([&](bool) { ++calls; }, ERewardType::RESULT);
   platform::ads::FullScreenAd* video = AdScreen::InFront();
   ASSERT_NE(video, nullptr);
-  Run(platform::ads::RewardedVideo::kLength - 1);
+  Run(4.0f);  // a second before the 5 s video ends
   video->Close();
   Run(2);
   EXPECT_EQ(calls, 0);

@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Graphic.h"
+#include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "game/services/ads/BannerManager.h"
 
@@ -43,7 +44,11 @@ TEST(BannerManagerTest, WithoutGamesItShowsNothingAndAPressOpensNothing) {
   world.Tick(1.0f / 60);
   EXPECT_EQ(image->Picture(), "");
   EXPECT_EQ(banner->otherGame.gameID, EOtherGames::NONE);
-  banner->OnClickBanner();  // no address: only a log line
+  std::string log;
+  engine::Log::SetCapture(&log);
+  banner->OnClickBanner();  // no address: only a log line, no opener started
+  engine::Log::SetCapture(nullptr);
+  EXPECT_EQ(log, "debug: cross-promotion banner: no store address to open\n");
 }
 
 }  // namespace

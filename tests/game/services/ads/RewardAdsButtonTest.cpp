@@ -86,7 +86,7 @@ class RewardAdsButtonTest : public progress_test::ProgressFixture {
   void WatchToTheEnd() {
     auto* video = dynamic_cast<RewardedVideo*>(AdScreen::InFront());
     ASSERT_NE(video, nullptr);
-    Run(RewardedVideo::kLength + AdsManager::kRewardCheckInterval + 0.1f);
+    Run(5.0f + 0.5f + 0.1f);  // the video, then the 0.5 s reward check
     video->Close();
     Run(0.2f);
   }
@@ -132,7 +132,7 @@ TEST_F(RewardAdsButtonTest, PlayAndMoveAlwaysEndInTheNotAvailablePopupAfterFiveS
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->requestAdsButton.get(), button);
     EXPECT_TRUE(button->animator->GetBool("AdsLoading"));
-    Run(RewardAdsButton::kWaitTime - 0.2f);
+    Run(4.8f);  // within the 5 s wait for a video
     EXPECT_FALSE(popup->isLoaded);
     EXPECT_FALSE(popup->CloseButton->ActiveSelf());
     popup->PressedBackKey();
@@ -171,7 +171,7 @@ TEST_F(RewardAdsButtonTest, CancellingTheWaitStopsItWithoutAPopupLater) {
   popup->CancelShowReward();
   EXPECT_FALSE(button->IsWaiting());
   EXPECT_FALSE(button->animator->GetBool("AdsLoading"));
-  Run(RewardAdsButton::kWaitTime + 0.5f);
+  Run(5.5f);  // past the 5 s wait for a video
   EXPECT_EQ(popups->TopPopup(), nullptr);
 }
 
@@ -209,7 +209,7 @@ TEST_F(RewardAdsButtonTest, MoveMarksItsAnimationWhenRewarded) {
   RewardAdsButton* button = MakeButton(ERewardType::MOVE);
   button->StartGetReward();
   EXPECT_FALSE(button->animator->GetBool("IsRewarded")) << "after a short delay";
-  Run(RewardAdsButton::kRewardDelay + 2 * kFrame);
+  Run(0.1f + 2 * kFrame);
   EXPECT_TRUE(button->animator->GetBool("IsRewarded"));
 }
 
