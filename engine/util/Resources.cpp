@@ -1,8 +1,6 @@
 #include "engine/util/Resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -47,18 +45,31 @@ std::string Resources::PathOf(const std::string& relative) {
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
-  if (!IsSafeRelative(path)) return std::nullopt;
-  for (const char* suffix : {"", ".json", ".txt"}) {
-    std::filesystem::path full = std::filesystem::path(Dir()) / (path + suffix);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(full, ec)) continue;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) continue;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+  BoundedFile file = ReadText(path, kMaxTextBytes);
+  if (!file.Ok()) return std::nullopt;
+  return std::move(file.text);
+}
+
+BoundedFile Resources::ReadText(const std::string& path, std::size_t maxBytes) {
+  if (!IsSafeRelative(path)) {
+    BoundedFile refused;
+    refused.reason = "is not a name inside the content folder";
+    return refused;
   }
-  return std::nullopt;
+  BoundedFile first;
+  for (const char* suffix : {"", ".json", ".txt"}) {
+    const std::filesystem::path full = std::filesystem::path(Dir()) / (path + suffix);
+    BoundedFile file = BoundedFile::Read(full.string(), maxBytes);
+    if (file.Ok()) return file;
+    // A folder beside the file it names (say "MapData/0007" and
+    // "MapData/0007.json") does not hide the file.
+    if (first.status == BoundedFile::Status::Missing && file.status != BoundedFile::Status::Missing) {
+      first = std::move(file);
+      first.reason = path + suffix + " " + first.reason;
+    }
+  }
+  if (first.status == BoundedFile::Status::Missing) first.reason = "not found";
+  return first;
 }
 
 }  // namespace engine

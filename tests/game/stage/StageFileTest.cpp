@@ -34,7 +34,7 @@ TEST(StageFileCheck, EachFaultIsOneLineNamingFileAndFault) {
       {"malformed JSON", "{\"MapSize\":1,", "malformed JSON"},
       {"not an object", "[1,2,3]", "malformed JSON"},
       {"a list of the wrong type", StageText("\"ObjectHP\":[1,2,1,1]", "\"ObjectHP\":\"many\""),
-       "malformed JSON"},
+       "ObjectHP: \"many\" is not a list"},
       {"short ObjectID", StageText("[1,2,1,6]", "[1,2,1]"), "ObjectID has 3 entries but ObjectXY has 4"},
       {"short ObjectHP", StageText("[1,2,1,1]", "[1]"), "ObjectHP has 1 entry but ObjectXY has 4"},
       {"long ObjectColor", StageText("[1,3,14,1]", "[1,3,14,1,1]"), "ObjectColor has 5 entries"},

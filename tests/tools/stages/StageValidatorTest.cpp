@@ -14,7 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(__FILE__).parent_path() / "fixtures";
+// Not __FILE__: a compiler cache may make it relative to another folder.
+const fs::path kFixtures = PADDLENOVA_STAGE_FIXTURES;
 
 std::string Fixture(const std::string& name) {
   std::ifstream in(kFixtures / (name + ".json"), std::ios::binary);
