@@ -2,19 +2,10 @@
 
 #include "game/stage/StageFile.h"
 #include "tests/game/stage/StageFixture.h"
+#include "tests/game/stage/StageTexts.h"
 
 namespace game::stage_test {
 namespace {
-
-// A good file, with one field replaced by the case.
-std::string StageText(const std::string& replace = "", const std::string& with = "") {
-  std::string text =
-      "{\"StageNumber\":3,\"MapSize\":1,\"MissionData\":[1002,6001],\"ObjectXY\":[0,101,1,300],"
-      "\"ObjectID\":[1,2,1,6],\"ObjectHP\":[1,2,1,1],\"ObjectColor\":[1,3,14,1],"
-      "\"MoveBlockDatas\":[10302],\"BossHps\":[20]}";
-  if (!replace.empty()) text.replace(text.find(replace), replace.size(), with);
-  return text;
-}
 
 TEST(StageFileCheck, AGoodFileIsExpanded) {
   StageLoadResult result = ParseStage("MapData/0003", StageText());
