@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages the game, its tests and its benchmarks need.
+# Installs the Debian packages the game, its tests, its benchmarks and its
+# fuzz targets (clang with libFuzzer) need.
 # Only what is missing is installed; without root it prints the command to run.
 set -eu
 
@@ -7,6 +8,7 @@ PACKAGES="build-essential cmake pkg-config git
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
 nlohmann-json3-dev libsqlite3-dev libssl-dev
 libgtest-dev libgmock-dev libbenchmark-dev
+clang libclang-rt-dev
 fonts-dejavu-core fonts-noto-cjk fonts-tlwg-loma-ttf"
 
 missing=""
