@@ -1,7 +1,7 @@
 #!/bin/sh
-# Installs the Debian packages the game, its tests and its benchmarks need
-# (the windowed tests run the game under a virtual X server with a window
-# manager: xvfb, openbox, x11-utils).
+# Installs the Debian packages the game, its tests, its benchmarks and its
+# fuzz targets (clang with libFuzzer) need; the windowed tests run the game
+# under a virtual X server with a window manager (xvfb, openbox, x11-utils).
 # Only what is missing is installed; without root it prints the command to run.
 set -eu
 
@@ -9,6 +9,7 @@ PACKAGES="build-essential cmake pkg-config git
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
 nlohmann-json3-dev libsqlite3-dev libssl-dev
 libgtest-dev libgmock-dev libbenchmark-dev
+clang libclang-rt-dev
 fonts-dejavu-core fonts-noto-cjk fonts-tlwg-loma-ttf
 xvfb openbox x11-utils"
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, builds everything with warnings as errors and
 # runs every test: once in a normal build, once under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer; then builds the fuzz targets with clang and
+# runs each briefly over its seeds.
 set -eu
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -14,5 +15,10 @@ ctest --test-dir build/ci --output-on-failure -j"$jobs"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPADDLENOVA_WERROR=ON -DPADDLENOVA_SANITIZE=ON \
   -DPADDLENOVA_BENCH=OFF
 cmake --build build/sanitize -j"$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPADDLENOVA_WERROR=ON \
+  -DPADDLENOVA_FUZZ=ON -DPADDLENOVA_TESTS=OFF -DPADDLENOVA_BENCH=OFF
+cmake --build build/fuzz -j"$jobs" --target fuzz_targets
+tests/fuzz/run.sh build/fuzz

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -253,8 +254,16 @@ class Store {
   // entry. On anything but Ok the database is closed again.
   Outcome OpenFile(std::string* why) {
     std::error_code ec;
-    bool existed = fs::symlink_status(path_, ec).type() != fs::file_type::not_found;
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const fs::file_type type = fs::symlink_status(path_, ec).type();
+    bool existed = type != fs::file_type::not_found;
+    // A link would put the store (or create it) wherever it points, outside
+    // the data folder; it is set aside like a file that is not ours.
+    if (type == fs::file_type::symlink) {
+      *why = "it is a symbolic link, which the game does not follow";
+      return Outcome::Damaged;
+    }
+    int rc = sqlite3_open_v2(path_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
       *why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
       CloseDb();
@@ -320,17 +329,40 @@ class Store {
   bool LoadSnapshot(std::string* why) {
     values.clear();
     std::error_code ec;
-    if (fs::symlink_status(path_, ec).type() == fs::file_type::not_found) return true;
-    // Without a log file beside it the store can be read as immutable, which
-    // creates nothing; with one, a read-only connection sees its last frames.
-    bool hasLog = fs::exists(path_ + "-wal", ec);
-    std::string uri = "file:" + UriPath(path_) + (hasLog ? "?mode=ro" : "?immutable=1");
-    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (rc != SQLITE_OK && hasLog) {
-      CloseDb();
-      uri = "file:" + UriPath(path_) + "?immutable=1";
-      rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const fs::file_type type = fs::symlink_status(path_, ec).type();
+    if (type == fs::file_type::not_found) return true;
+    if (type == fs::file_type::symlink) {
+      *why = "it is a symbolic link, which is not followed";
+      return false;
     }
+    // Without a log file beside it the store is read as immutable, which
+    // creates nothing. With one, even a read-only connection would make or
+    // remove files beside it, so a private copy of the pair is read instead.
+    if (fs::symlink_status(path_ + "-wal", ec).type() != fs::file_type::regular)
+      return ReadSnapshotOf(path_, why);
+    fs::path tmp = fs::temp_directory_path(ec);
+    if (ec) tmp = "/tmp";
+    std::string name = (tmp / "paddlenova-prefs-XXXXXX").string();
+    if (!mkdtemp(name.data())) {
+      *why = std::string("no room for a private copy: ") + std::strerror(errno);
+      return false;
+    }
+    const fs::path copyDir(name);
+    const fs::path copy = copyDir / PreferenceStore::FileName();
+    bool ok = fs::copy_file(path_, copy, ec) && fs::copy_file(path_ + "-wal", copy.string() + "-wal", ec);
+    if (!ok) *why = "cannot copy it for reading: " + ec.message();
+    if (ok) ok = ReadSnapshotOf(copy.string(), why, /*replayLog=*/true);
+    fs::remove_all(copyDir, ec);
+    return ok;
+  }
+
+  // Loads every entry of `file`. `replayLog`: the file is a private copy
+  // whose log is folded in by an ordinary connection.
+  bool ReadSnapshotOf(const std::string& file, std::string* why, bool replayLog = false) {
+    std::string uri = "file:" + UriPath(file) + (replayLog ? "" : "?immutable=1");
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, (replayLog ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) |
+                                                    SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     bool hasTable = false;
     if (rc == SQLITE_OK && !QuickCheck(why)) rc = SQLITE_CORRUPT;
     if (rc == SQLITE_OK) rc = SchemaState(&hasTable, why);

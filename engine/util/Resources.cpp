@@ -1,8 +1,6 @@
 #include "engine/util/Resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace engine {
@@ -65,25 +63,38 @@ void Resources::SetTextOverlay(std::string prefix, std::string folder) {
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
-  if (!IsSafeRelative(path)) return std::nullopt;
-  std::vector<std::filesystem::path> candidates;
+  BoundedFile file = ReadText(path, kMaxTextBytes);
+  if (!file.Ok()) return std::nullopt;
+  return std::move(file.text);
+}
+
+BoundedFile Resources::ReadText(const std::string& path, std::size_t maxBytes) {
+  if (!IsSafeRelative(path)) {
+    BoundedFile refused;
+    refused.reason = "is not a name inside the content folder";
+    return refused;
+  }
+  // The user's own files under the overlay's prefix come before the packaged ones.
+  std::vector<std::filesystem::path> bases;
   const TextOverlay& overlay = Overlay();
   if (!overlay.folder.empty() && !overlay.prefix.empty() && path.rfind(overlay.prefix, 0) == 0)
-    candidates.push_back(std::filesystem::path(overlay.folder) / path.substr(overlay.prefix.size()));
-  candidates.push_back(std::filesystem::path(Dir()) / path);
-  for (const std::filesystem::path& base : candidates) {
+    bases.push_back(std::filesystem::path(overlay.folder) / path.substr(overlay.prefix.size()));
+  bases.push_back(std::filesystem::path(Dir()) / path);
+  BoundedFile first;
+  for (const std::filesystem::path& base : bases) {
     for (const char* suffix : {"", ".json", ".txt"}) {
-      std::filesystem::path full = base.string() + suffix;
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(full, ec)) continue;
-      std::ifstream in(full, std::ios::binary);
-      if (!in) continue;
-      std::ostringstream text;
-      text << in.rdbuf();
-      return text.str();
+      BoundedFile file = BoundedFile::Read(base.string() + suffix, maxBytes);
+      if (file.Ok()) return file;
+      // A folder beside the file it names (say "MapData/0007" and
+      // "MapData/0007.json") does not hide the file.
+      if (first.status == BoundedFile::Status::Missing && file.status != BoundedFile::Status::Missing) {
+        first = std::move(file);
+        first.reason = path + suffix + " " + first.reason;
+      }
     }
   }
-  return std::nullopt;
+  if (first.status == BoundedFile::Status::Missing) first.reason = "not found";
+  return first;
 }
 
 }  // namespace engine

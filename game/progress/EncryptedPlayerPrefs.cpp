@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/util/BoundedFile.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/Text.h"
 
 namespace game {
 namespace {
@@ -57,19 +57,17 @@ TamperKeys TamperKeys::Load(const std::string& dataFolder, std::string* error) {
   if (error) error->clear();
   if (dataFolder.empty()) return Defaults();
   std::filesystem::path file = std::filesystem::path(dataFolder) / FileName();
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return Defaults();
   auto refuse = [&](const std::string& why) {
-    if (error) *error = file.string() + ": " + why + "; the built-in keys are used";
+    if (error) *error = engine::EscapeForLog(file.string()) + ": " + why + "; the built-in keys are used";
     return Defaults();
   };
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return refuse("cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
+  // The setting is a few dozen bytes; anything much larger is not one.
+  const engine::BoundedFile text = engine::BoundedFile::Read(file.string(), 64 * 1024);
+  if (text.status == engine::BoundedFile::Status::Missing) return Defaults();
+  if (!text.Ok()) return refuse(text.reason);
   TamperKeys loaded;
   try {
-    engine::Json j = engine::Json::parse(text.str());
+    engine::Json j = engine::Json::parse(text.text);
     if (!j.is_object()) return refuse("is not a JSON object");
     if (!j.contains("privateKey") || !j["privateKey"].is_string())
       return refuse("has no \"privateKey\" text");
@@ -80,7 +78,7 @@ TamperKeys TamperKeys::Load(const std::string& dataFolder, std::string* error) {
       loaded.keys.push_back(k.get<std::string>());
     }
   } catch (const std::exception& e) {
-    return refuse(std::string("is not valid JSON (") + e.what() + ")");
+    return refuse("is not valid JSON (" + engine::EscapeForLog(e.what()) + ")");
   }
   std::string problem = loaded.Problem();
   if (!problem.empty()) return refuse(problem);

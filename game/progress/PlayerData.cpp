@@ -1,5 +1,6 @@
 #include "game/progress/PlayerData.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "engine/core/Object.h"
@@ -9,6 +10,7 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "game/progress/EncryptedPlayerPrefs.h"
+#include "game/services/LanguageManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 
@@ -45,24 +47,75 @@ void WriteLine(std::ostream& out, const std::string& key, int defaultValue) {
   out << key << ' ' << EncryptedPlayerPrefs::GetInt(key, defaultValue) << ' ' << state << '\n';
 }
 
+// A cloud record comes from another device or from the platform's slot, so
+// the values whose range the game relies on are held to it; each value
+// mended is said in the log. Day stamps, flags and the weekly streak need
+// nothing: the game already reads a stamp that is no date as never set, a
+// flag as true only when 1, and a streak outside its week as day one.
+class CloudRecordBounds {
+ public:
+  explicit CloudRecordBounds(SaveDataClass& record) : r_(record) {}
+
+  void Apply() {
+    // A level beyond the last stage would unlock stages that do not exist.
+    Clamp("_presentLevel", r_._presentLevel, 0, StageStatus::TotalStage);
+    // Stocks and levels are never negative, and keep room below the largest
+    // int for what play adds to them.
+    for (auto [name, field] :
+         {Named{"_gold", &r_._gold}, Named{"_itemBigBall", &r_._itemBigBall},
+          Named{"_itemFireBall", &r_._itemFireBall}, Named{"_itemLightningBall", &r_._itemLightningBall},
+          Named{"_itemMissile", &r_._itemMissile}, Named{"_boosterLongBar", &r_._boosterLongBar},
+          Named{"_boosterLife", &r_._boosterLife}, Named{"_boosterThreeBall", &r_._boosterThreeBall},
+          Named{"_starBoxOpenCount", &r_._starBoxOpenCount}, Named{"_missileReinforce", &r_._missileReinforce},
+          Named{"_fireBallReinforce", &r_._fireBallReinforce},
+          Named{"_lightningBallReinforce", &r_._lightningBallReinforce},
+          Named{"_bigBallReinforce", &r_._bigBallReinforce}, Named{"_magnetReinforce", &r_._magnetReinforce},
+          Named{"_longBarReinforce", &r_._longBarReinforce}})
+      Clamp(name, *field, 0, kMaxCount);
+  }
+
+  // Stars outside 1..3 are no result: the stage keeps what the device has.
+  static bool IsStarCount(int stars) { return stars >= 1 && stars <= 3; }
+  // A language the game does not speak keeps the device's choice.
+  static bool IsLanguage(int language) { return language >= 0 && language <= LanguageManager::kLanguageCount; }
+
+ private:
+  static constexpr int kMaxCount = 999999999;
+
+  struct Named {
+    const char* name;
+    int* field;
+  };
+
+  static void Clamp(const char* name, int& field, int low, int high) {
+    const int taken = field < low ? low : field > high ? high : field;
+    if (taken == field) return;
+    engine::LogWarning("the cloud record's ", name, " of ", field, " is out of range; ", taken, " is taken");
+    field = taken;
+  }
+
+  SaveDataClass& r_;
+};
+
 }  // namespace
 
 std::string SaveDataClass::ToJson() const { return engine::ToJson(*this); }
 
 std::optional<SaveDataClass> SaveDataClass::FromJson(const std::string& text, std::string* error) {
-  std::string why;
-  try {
-    engine::Json j = engine::Json::parse(text);
-    if (!j.is_object()) {
-      if (error) *error = "the cloud record is not a JSON object";
-      return std::nullopt;
+  engine::JsonError why;
+  std::optional<SaveDataClass> record = engine::ReadJson<SaveDataClass>(text, &why);
+  if (!record && error) {
+    switch (why.kind) {
+      case engine::JsonError::Kind::Syntax:
+        *error = "the cloud record is not valid JSON: " + why.text;
+        break;
+      case engine::JsonError::Kind::NotObject:
+        *error = "the cloud record is not a JSON object";
+        break;
+      default:
+        *error = "the cloud record has a value of the wrong kind: " + why.text;
     }
-  } catch (const std::exception& e) {
-    if (error) *error = std::string("the cloud record is not valid JSON: ") + e.what();
-    return std::nullopt;
   }
-  auto record = engine::FromJson<SaveDataClass>(text, &why);
-  if (!record && error) *error = "the cloud record has a value of the wrong kind: " + why;
   return record;
 }
 
@@ -394,7 +447,9 @@ SaveDataClass PlayerData::ToSaveData() const {
 
 std::string PlayerData::ToJsonData() const { return ToSaveData().ToJson(); }
 
-void PlayerData::SetCloudData(const SaveDataClass& d) {
+void PlayerData::SetCloudData(const SaveDataClass& record) {
+  SaveDataClass d = record;
+  CloudRecordBounds(d).Apply();
   _presentLevel = d._presentLevel;
   _gold = d._gold;
   _itemBigBall = d._itemBigBall;
@@ -405,9 +460,20 @@ void PlayerData::SetCloudData(const SaveDataClass& d) {
   _boosterLife = d._boosterLife;
   _boosterThreeBall = d._boosterThreeBall;
   // The record's stages are overwritten, later ones kept. A 0 is a gap of the
-  // record (a stage without stars), which leaves the stage as it is.
-  for (size_t i = 0; i < d._levelStarCount.size() && static_cast<int>(i) < StageStatus::TotalStage; ++i)
-    if (d._levelStarCount[i] != 0) _levelStarCount[static_cast<int>(i) + 1] = d._levelStarCount[i];
+  // record (a stage without stars), which leaves the stage as it is; so does
+  // a count that no stage can have.
+  const size_t stages = std::min(d._levelStarCount.size(), static_cast<size_t>(StageStatus::TotalStage));
+  int ignored = 0;
+  for (size_t i = 0; i < stages; ++i) {
+    const int stars = d._levelStarCount[i];
+    if (CloudRecordBounds::IsStarCount(stars))
+      _levelStarCount[static_cast<int>(i) + 1] = stars;
+    else if (stars != 0)
+      ++ignored;
+  }
+  if (ignored > 0)
+    engine::LogWarning("the cloud record has ", ignored,
+                       " star counts outside 1..3; those stages keep this device's stars");
   _dailyYear = d._dailyYear;
   _dailyMonth = d._dailyMonth;
   _dailyDay = d._dailyDay;
@@ -428,7 +494,11 @@ void PlayerData::SetCloudData(const SaveDataClass& d) {
   _isPlayBGM = d._isPlayBGM;
   _isPlaySFX = d._isPlaySFX;
   _isAdsFree = d._isAdsFree;
-  _language = d._language;
+  if (CloudRecordBounds::IsLanguage(d._language))
+    _language = d._language;
+  else
+    engine::LogWarning("the cloud record's language ", d._language, " is not one the game speaks; keeping ",
+                       _language);
   _isTermsOfUse_KR = d._isTermsOfUse_KR;
   _isTermsOfUse_EU = d._isTermsOfUse_EU;
   _isRateUs = d._isRateUs;

@@ -228,7 +228,10 @@ class PlayerData : public Singleton<PlayerData> {
   SaveDataClass ToSaveData() const;
   std::string ToJsonData() const;
   // Takes every value of the record except the push switch and the sign-in
-  // flag, the stars of the record's stages, and saves everything.
+  // flag, the stars of the record's stages, and saves everything. The record
+  // is outside input: the level is held to 0..TotalStage, stocks and levels
+  // to 0..999999999; a star count outside 1..3 and a language the game does
+  // not speak leave the device's own.
   void SetCloudData(const SaveDataClass& data);
 
   // Day stamps. The gate is open when the stamp was never set or lies on an

@@ -4,12 +4,14 @@
 #include "game/stage/ResourceLoader.h"
 #include "game/stage/SpriteManager.h"
 #include "game/stage/StageFile.h"
+#include "game/stage/StageLimits.h"
 #include "game/stage/StageStatus.h"
 
 namespace game {
 
 std::optional<MapData> DataContainer::LoadMapData(int stageNumber) const {
-  return ResourceLoader<MapData>::LoadResource(StageResourceName(stageNumber));
+  return ResourceLoader<MapData>::LoadResource(StageResourceName(stageNumber), nullptr,
+                                               stage_limits::kMaxFileBytes);
 }
 
 void DataContainer::InitMissionImage() {
@@ -17,7 +19,8 @@ void DataContainer::InitMissionImage() {
   std::string first;
   for (int stage = 1; stage <= StageStatus::TotalStage; ++stage) {
     std::string error;
-    std::optional<MapData> data = ResourceLoader<MapData>::LoadResource(StageResourceName(stage), &error);
+    std::optional<MapData> data = ResourceLoader<MapData>::LoadResource(StageResourceName(stage), &error,
+                                                                             stage_limits::kMaxFileBytes);
     if (!data) {
       if (unreadable++ == 0) first = StageResourceName(stage) + ": " + error;
     }

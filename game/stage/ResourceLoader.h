@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,14 +14,16 @@ template <typename T>
 class ResourceLoader {
  public:
   // The record in the text resource `filename`, or empty when there is no such
-  // resource or its text does not parse; `error` then says which.
-  static std::optional<T> LoadResource(const std::string& filename, std::string* error = nullptr) {
-    std::optional<std::string> text = engine::Resources::LoadText(filename);
-    if (!text) {
-      if (error) *error = "no such resource";
+  // resource, it is larger than `maxBytes` or its text does not parse;
+  // `error` then says which.
+  static std::optional<T> LoadResource(const std::string& filename, std::string* error = nullptr,
+                                       std::size_t maxBytes = engine::Resources::kMaxTextBytes) {
+    engine::BoundedFile file = engine::Resources::ReadText(filename, maxBytes);
+    if (!file.Ok()) {
+      if (error) *error = file.status == engine::BoundedFile::Status::Missing ? "no such resource" : file.reason;
       return std::nullopt;
     }
-    return engine::FromJson<T>(*text, error);
+    return engine::FromJson<T>(file.text, error);
   }
 
   // Writes `contents` as NNNN.json into `folder` (the working directory when

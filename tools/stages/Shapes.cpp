@@ -289,7 +289,10 @@ Drawing ShapeLibrary::Figure(int theme, Rng& rng, int maxW, int maxH) const {
   const int kind = theme % 9;
   // Keep the room's parity, so a symmetric figure sits exactly in the middle.
   const int w = std::max(std::min(maxW, 5), maxW - 2 * rng.Range(0, 2));
-  const int h = std::min(maxH, std::max(5, w * rng.Range(5, 9) / 10 + rng.Range(0, 2)));
+  // One draw after the other: the order of two draws in one expression is the compiler's.
+  const int tenths = rng.Range(5, 9);
+  const int extra = rng.Range(0, 2);
+  const int h = std::min(maxH, std::max(5, w * tenths / 10 + extra));
   const bool hollow = rng.Chance(35);
   Mask m;
   std::string label;

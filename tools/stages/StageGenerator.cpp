@@ -541,8 +541,12 @@ class Drawer {
         }
     }
     // Whatever is left goes to posts anywhere free in the figure's rows.
-    for (int tries = 0; left > 0 && tries < 100; ++tries)
-      AddMirroredBarricade(rng_.Range(0, (cols - 1) / 2), rng_.Range(oy_, LowestRow()), &left);
+    for (int tries = 0; left > 0 && tries < 100; ++tries) {
+      // The row first, as the files were made (arguments have no fixed order).
+      const int r = rng_.Range(oy_, LowestRow());
+      const int c = rng_.Range(0, (cols - 1) / 2);
+      AddMirroredBarricade(c, r, &left);
+    }
   }
 
   const StagePlan& plan_;

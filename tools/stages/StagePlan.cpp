@@ -282,8 +282,9 @@ class Reader {
   bool CheckTuningFamilies() {
     for (const auto& [stage, t] : plan_.tuning) {
       if (!t.family) continue;
+      const std::string& family = *t.family;  // clang 14 cannot capture a structured binding
       bool known = std::any_of(plan_.families.begin(), plan_.families.end(),
-                               [&](const FamilyPlan& f) { return f.name == *t.family; });
+                               [&family](const FamilyPlan& f) { return f.name == family; });
       if (!known)
         return FailAt("stage " + std::to_string(stage) + " asks for unknown family '" + *t.family + "'");
     }

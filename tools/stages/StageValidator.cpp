@@ -4,11 +4,11 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "engine/util/BoundedFile.h"
 #include "engine/util/Json.h"
+#include "engine/util/Text.h"
 
 namespace stagetools {
 namespace {
@@ -58,6 +58,13 @@ class Checker {
     board_ = *board;
     CheckMissionEntries();
     if (!CheckLengths()) return faults_;
+    const size_t cells = static_cast<size_t>(board_.columns * board_.rows);
+    if (data_.ObjectXY.size() > cells) {
+      // The game refuses such a file before looking at any object.
+      Fault(std::to_string(data_.ObjectXY.size()) + " objects, more than the " + std::to_string(cells) +
+            " cells of the " + BoardText());
+      return faults_;
+    }
     Expand();
     for (const Placed& p : placed_) CheckObject(p);
     CheckOrder();
@@ -91,10 +98,7 @@ class Checker {
         Fault(which + " is negative");
         continue;
       }
-      const bool known = kind == static_cast<int>(EID::NORMAL) || kind == static_cast<int>(EID::RELIC) ||
-                         kind == static_cast<int>(EID::LIGHT) || kind == static_cast<int>(EID::BOSS) ||
-                         kind == static_cast<int>(EID::MOB);
-      if (!known) {
+      if (!game::stage_limits::IsMissionKind(kind)) {
         std::string hint = kind == static_cast<int>(EID::MOVE)      ? "; moving blocks count as NORMAL (1xxx)"
                            : kind == static_cast<int>(EID::SPAWNER) ? "; spawners give a MOB mission (7xxx)"
                                                                     : "";
@@ -244,6 +248,9 @@ class Checker {
     }
     if (p.kind == static_cast<int>(EID::BOSS) && p.hasBossHp && p.bossHp <= 0)
       Fault(who + " is a boss with " + std::to_string(p.bossHp) + " hit points; it could never be defeated");
+    else if (p.kind == static_cast<int>(EID::BOSS) && p.hasBossHp && p.bossHp > game::stage_limits::kMaxBossHp)
+      Fault(who + " is a boss with " + std::to_string(p.bossHp) + " hit points, more than " +
+            std::to_string(game::stage_limits::kMaxBossHp));
     if (!Inside(p.column + p.wide - 1, p.row + p.tall - 1))
       Fault(who + " covers " + std::to_string(p.wide) + " x " + std::to_string(p.tall) +
             " cells and does not fit on the " + BoardText());
@@ -472,6 +479,7 @@ std::vector<int> SuggestedMissions(const MapData& data) {
     if (kind == static_cast<int>(EID::MOVE)) kind = static_cast<int>(EID::NORMAL);
     if (kind == static_cast<int>(EID::SPAWNER)) kind = static_cast<int>(EID::MOB);
     if (kind == static_cast<int>(EID::LIGHT) && data.ObjectHP[i] == 1) continue;
+    if (!game::stage_limits::IsMissionKind(kind)) continue;  // no mission counts it
     auto it = std::find(kinds.begin(), kinds.end(), kind);
     if (it == kinds.end()) {
       kinds.push_back(kind);
@@ -490,11 +498,16 @@ std::vector<std::string> CheckMapData(const MapData& data) { return Checker(data
 
 std::vector<std::string> CheckStageText(const std::string& text, int stageNumber) {
   std::vector<std::string> faults;
+  if (text.size() > game::stage_limits::kMaxFileBytes) {
+    faults.push_back(std::to_string(text.size()) + " bytes, more than the " +
+                     std::to_string(game::stage_limits::kMaxFileBytes) + " of a stage file");
+    return faults;
+  }
   engine::Json json;
   try {
     json = engine::Json::parse(text);
   } catch (const std::exception& e) {
-    faults.push_back(std::string("malformed JSON: ") + e.what());
+    faults.push_back("malformed JSON: " + engine::EscapeForLog(e.what()));
     return faults;
   }
   if (!json.is_object()) {
@@ -508,7 +521,7 @@ std::vector<std::string> CheckStageText(const std::string& text, int stageNumber
     if (!json.contains(key)) faults.push_back("key " + key + " is missing");
   for (const std::string& key : present)
     if (std::find(expected.begin(), expected.end(), key) == expected.end())
-      faults.push_back("unknown key " + key);
+      faults.push_back("unknown key " + engine::EscapeForLog(key));
   if (faults.empty() && present != expected)
     faults.push_back(
         "keys are not in the editor's order StageNumber, MapSize, MissionData, ObjectXY, ObjectID, ObjectHP, "
@@ -564,20 +577,26 @@ std::vector<std::string> CheckStageFolder(const std::string& folder, int totalSt
   std::vector<std::string> faults;
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
-    faults.push_back(folder + ": not a folder");
+    faults.push_back(engine::EscapeForLog(folder) + ": not a folder");
     return faults;
   }
   for (int stage = 1; stage <= totalStages; ++stage) {
     const std::string name = StageFileName(stage);
-    const fs::path path = fs::path(folder) / name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const engine::BoundedFile file =
+        engine::BoundedFile::Read((fs::path(folder) / name).string(), game::stage_limits::kMaxFileBytes);
+    if (file.status == engine::BoundedFile::Status::Missing) {
       faults.push_back(name + ": missing");
       continue;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    for (const std::string& fault : CheckStageText(text.str(), stage)) faults.push_back(name + ": " + fault);
+    if (!file.Ok()) {
+      faults.push_back(name + ": " + file.reason);
+      continue;
+    }
+    std::vector<std::string> found = CheckStageText(file.text, stage);
+    const size_t shown = std::min(found.size(), static_cast<size_t>(kMaxFaultsPerFile));
+    for (size_t i = 0; i < shown; ++i) faults.push_back(name + ": " + found[i]);
+    if (found.size() > shown)
+      faults.push_back(name + ": and " + std::to_string(found.size() - shown) + " more faults");
   }
   return faults;
 }

@@ -10,14 +10,18 @@
 #include <vector>
 
 #include "game/stage/StageData.h"
+#include "game/stage/StageLimits.h"
 
 namespace stagetools {
 
-// Mission slots in the stage header; missions beyond them are never shown
-// nor tested, so a stage may not have more.
-constexpr int kMissionSlots = 3;
-constexpr int kMaxCount = 999;
-constexpr int kMaxBlockHp = 4;  // hit-point pictures of normal and moving blocks
+// The game's own limits (the reader refuses a file beyond them). Mission
+// slots in the stage header: a stage may not have more missions.
+constexpr int kMissionSlots = game::stage_limits::kMissionSlots;
+constexpr int kMaxCount = game::stage_limits::kMaxMissionCount;
+constexpr int kMaxBlockHp = game::stage_limits::kMaxHp;  // hit-point pictures of normal and moving blocks
+// Lines of one file in a folder check; a file past it is plainly broken,
+// and the rest of its faults would only bury the other files' ones.
+constexpr int kMaxFaultsPerFile = 20;
 
 struct BoardSize {
   int columns = 0;
@@ -33,6 +37,7 @@ BoardSize CoveredCells(game::EID kind);
 // The missions the editor suggests for a board: barricades are skipped,
 // NORMAL and MOVE count as NORMAL, SPAWNER as MOB, a lamp that starts on is
 // skipped; RELIC and MOB stay at 1; kinds in order of first appearance.
+// Kinds that no mission counts (none of the board's) are left out.
 std::vector<int> SuggestedMissions(const game::MapData& data);
 
 // Faults of a parsed stage: sizes, list lengths, move codes and boss hit
@@ -47,7 +52,9 @@ std::vector<std::string> CheckMapData(const game::MapData& data);
 std::vector<std::string> CheckStageText(const std::string& text, int stageNumber = 0);
 
 // Faults of the folder of stage files 0001.json .. NNNN.json, each line
-// starting with the file name ("0007.json: ...").
+// starting with the file name ("0007.json: ..."). Only regular files of at
+// most the game's stage file size are read; a file's faults beyond
+// kMaxFaultsPerFile are summed up in one line.
 std::vector<std::string> CheckStageFolder(const std::string& folder, int totalStages);
 
 // The file name of a stage: four digits and ".json" ("0007.json").

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -577,6 +578,115 @@ TEST_F(PreferenceStoreTest, KillingTheWriterAtAnyMomentLeavesAWholeFrame) {
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok");
   sqlite3_finalize(stmt);
   sqlite3_close(db);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = ReadBytes(entry.path());
+  return files;
+}
+
+TEST_F(PreferenceStoreTest, ASnapshotBesideALogChangesNoFileAndSeesTheLastFrames) {
+  // A store caught mid-run: its last frames still in the log, no index file.
+  Store::SetInt("Gold", 900);
+  Store::SetString("Name", "nova");
+  Store::EndFrame();
+  const fs::path caught = root / "caught";
+  fs::create_directories(caught);
+  fs::copy_file(File(), caught / Store::FileName());
+  fs::copy_file(File().string() + "-wal", caught / (std::string(Store::FileName()) + "-wal"));
+  Store::Close();
+  ASSERT_FALSE(fs::exists(caught / (std::string(Store::FileName()) + "-shm")));
+
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    int gold;  // what the snapshot reads
+  } cases[] = {
+      {"a log with frames and no index",
+       [&](const fs::path& f) { fs::copy(caught, f); }, 900},
+      {"an empty store with an empty log",
+       [](const fs::path& f) {
+         WriteBytes(f / Store::FileName(), "");
+         WriteBytes(f / (std::string(Store::FileName()) + "-wal"), "");
+       },
+       -1},
+      {"a store with an empty log",
+       [&](const fs::path& f) {
+         fs::copy_file(caught / Store::FileName(), f / Store::FileName());
+         WriteBytes(f / (std::string(Store::FileName()) + "-wal"), "");
+       },
+       -1},
+      {"a log, an index and the store",
+       [&](const fs::path& f) {
+         fs::copy(caught, f);
+         WriteBytes(f / (std::string(Store::FileName()) + "-shm"), std::string(32768, '\0'));
+       },
+       900},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const fs::path f = root / ("case" + std::to_string(n++));
+    fs::create_directories(f);
+    c.make(f);
+    const auto before = FolderBytes(f);
+    DataFolder::Set(f.string());
+    Store::SetReadOnly(true);
+    std::string error;
+    EXPECT_TRUE(Store::Open(&error)) << c.what << ": " << error;
+    EXPECT_EQ(Store::GetInt("Gold", -1), c.gold) << c.what;
+    Store::Close();
+    Store::SetReadOnly(false);
+    EXPECT_TRUE(FolderBytes(f) == before) << c.what << ": the folder changed";
+  }
+}
+
+TEST_F(PreferenceStoreTest, ALinkInPlaceOfTheStoreIsNeverFollowed) {
+  const fs::path outside = root / "outside";
+  fs::create_directories(outside);
+  fs::create_directories(folder);
+
+  // A dangling link: the store is not created where it points.
+  fs::create_symlink(outside / "elsewhere.db", File());
+  Store::SetInt("Gold", 5);
+  Store::EndFrame();
+  EXPECT_EQ(Store::CurrentBacking(), Store::Backing::File);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(outside / "elsewhere.db")));
+  EXPECT_EQ(fs::symlink_status(File()).type(), fs::file_type::regular);
+  EXPECT_THAT(log, HasSubstr("it is a symbolic link, which the game does not follow"));
+  // The link itself is kept aside, still pointing where it did.
+  int asideLinks = 0;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().rfind("preferences.db.damaged-", 0) == 0 && entry.is_symlink()) ++asideLinks;
+  EXPECT_EQ(asideLinks, 1);
+  Reopen();
+  EXPECT_EQ(Store::GetInt("Gold"), 5);
+
+  // A link to a store of someone else's: read nor written.
+  Store::Close();
+  fs::remove(File());
+  WriteBytes(outside / "theirs.db", "not ours, not to be touched");
+  fs::create_symlink(outside / "theirs.db", File());
+  Store::SetInt("Gold", 6);
+  Store::EndFrame();
+  Store::Close();
+  EXPECT_EQ(ReadBytes(outside / "theirs.db"), "not ours, not to be touched");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+
+  // A snapshot does not follow one either.
+  fs::remove(File());
+  fs::create_symlink(outside / "theirs.db", File());
+  Store::SetReadOnly(true);
+  std::string error;
+  EXPECT_FALSE(Store::Open(&error));
+  EXPECT_THAT(error, HasSubstr("symbolic link"));
 }
 
 }  // namespace

@@ -281,5 +281,32 @@ TEST_F(EncryptedPlayerPrefsTest, TheKeySettingOfTheDataFolder) {
   }
 }
 
+TEST_F(EncryptedPlayerPrefsTest, AKeySettingThatIsNoFileSaysWhatItIs) {
+  namespace fs = std::filesystem;
+  fs::create_directories(folder);
+  const auto file = folder / TamperKeys::FileName();
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* error;
+  } cases[] = {
+      {"a folder", [&] { fs::create_directories(file); }, "tamper-keys.json: is a folder, not a file"},
+      {"a device", [&] { fs::create_symlink("/dev/zero", file); }, "tamper-keys.json: is not a regular file"},
+      {"too large", [&] { std::ofstream(file) << std::string(70000, ' '); },
+       "tamper-keys.json: is 70000 bytes, more than the 65536 allowed"},
+      {"not UTF-8", [&] { std::ofstream(file) << "{\"privateKey\":\xff}"; }, "last read: '\"privateKey\":\\xff'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file);
+    c.make();
+    std::string error;
+    TamperKeys keys = TamperKeys::Load(folder.string(), &error);
+    EXPECT_EQ(keys.privateKey, TamperKeys::Defaults().privateKey);
+    EXPECT_THAT(error, HasSubstr(c.error));
+    EXPECT_THAT(error, HasSubstr("the built-in keys are used"));
+  }
+}
+
 }  // namespace
 }  // namespace game::progress_test

@@ -2,19 +2,10 @@
 
 #include "game/stage/StageFile.h"
 #include "tests/game/stage/StageFixture.h"
+#include "tests/game/stage/StageTexts.h"
 
 namespace game::stage_test {
 namespace {
-
-// A good file, with one field replaced by the case.
-std::string StageText(const std::string& replace = "", const std::string& with = "") {
-  std::string text =
-      "{\"StageNumber\":3,\"MapSize\":1,\"MissionData\":[1002,6001],\"ObjectXY\":[0,101,1,300],"
-      "\"ObjectID\":[1,2,1,6],\"ObjectHP\":[1,2,1,1],\"ObjectColor\":[1,3,14,1],"
-      "\"MoveBlockDatas\":[10302],\"BossHps\":[20]}";
-  if (!replace.empty()) text.replace(text.find(replace), replace.size(), with);
-  return text;
-}
 
 TEST(StageFileCheck, AGoodFileIsExpanded) {
   StageLoadResult result = ParseStage("MapData/0003", StageText());
@@ -34,7 +25,7 @@ TEST(StageFileCheck, EachFaultIsOneLineNamingFileAndFault) {
       {"malformed JSON", "{\"MapSize\":1,", "malformed JSON"},
       {"not an object", "[1,2,3]", "malformed JSON"},
       {"a list of the wrong type", StageText("\"ObjectHP\":[1,2,1,1]", "\"ObjectHP\":\"many\""),
-       "malformed JSON"},
+       "ObjectHP: \"many\" is not a list"},
       {"short ObjectID", StageText("[1,2,1,6]", "[1,2,1]"), "ObjectID has 3 entries but ObjectXY has 4"},
       {"short ObjectHP", StageText("[1,2,1,1]", "[1]"), "ObjectHP has 1 entry but ObjectXY has 4"},
       {"long ObjectColor", StageText("[1,3,14,1]", "[1,3,14,1,1]"), "ObjectColor has 5 entries"},
@@ -65,13 +56,17 @@ TEST(StageFileCheck, EachFaultIsOneLineNamingFileAndFault) {
 TEST(StageFileCheck, AbsentKeysAndExtraEntriesAreAccepted) {
   std::string log;
   engine::Log::SetCapture(&log);
+  // A stage without missions loads, but says it can never be cleared.
   EXPECT_TRUE(ParseStage("MapData/0001", "{\"MapSize\":1}").Ok());
-  EXPECT_EQ(log, "");
+  EXPECT_EQ(log, "warning: Stage file MapData/0001: no mission; the stage can never be cleared\n");
+  log.clear();
   EXPECT_TRUE(ParseStage("MapData/0001", StageText("[20]", "[20,30]")).Ok());
   EXPECT_EQ(log, "");
   // Without a map size the board is the smallest one, and the file is told of.
   EXPECT_TRUE(ParseStage("MapData/0001", "{}").Ok());
-  EXPECT_EQ(log, "warning: Stage file MapData/0001: MapSize 0 is not 1..5; using 9 x 13\n");
+  EXPECT_EQ(log,
+            "warning: Stage file MapData/0001: MapSize 0 is not 1..5; using 9 x 13\n"
+            "warning: Stage file MapData/0001: no mission; the stage can never be cleared\n");
   engine::Log::SetCapture(nullptr);
 }
 

@@ -14,9 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// From the source tree, not __FILE__: a compiler cache may write that relative to the build.
-const fs::path kFixtures =
-    fs::path(PADDLENOVA_SOURCE_CONTENT_DIR).parent_path() / "tests" / "tools" / "stages" / "fixtures";
+// Not __FILE__: a compiler cache may make it relative to another folder.
+const fs::path kFixtures = PADDLENOVA_STAGE_FIXTURES;
 
 std::string Fixture(const std::string& name) {
   std::ifstream in(kFixtures / (name + ".json"), std::ios::binary);
