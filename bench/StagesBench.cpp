@@ -12,7 +12,7 @@
 #include "engine/util/Resources.h"
 #include "game/stage/DataContainer.h"
 #include "game/stage/StageStatus.h"
-#include "tools/stages/StageValidator.h"
+#include "game/stage/check/StageValidator.h"
 
 namespace {
 

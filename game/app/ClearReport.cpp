@@ -31,7 +31,7 @@
 #include "game/stage/StageFile.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
-#include "tools/stages/StageCheckCommand.h"
+#include "game/stage/check/StageCheckCommand.h"
 
 namespace game {
 namespace {

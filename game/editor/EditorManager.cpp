@@ -19,7 +19,7 @@
 #include "game/stage/BlockContainer.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/StageStatus.h"
-#include "tools/stages/StageValidator.h"
+#include "game/stage/check/StageValidator.h"
 
 namespace game {
 namespace {

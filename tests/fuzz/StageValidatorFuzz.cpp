@@ -3,7 +3,7 @@
 
 #include "game/stage/StageFile.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "tools/stages/StageValidator.h"
+#include "game/stage/check/StageValidator.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Quiet();

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "tools/stages/StageValidator.h"
+#include "game/stage/check/StageValidator.h"
 
 namespace stagetools {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/stages/StageValidator.h"
+#include "game/stage/check/StageValidator.h"
 
 namespace stagetools {
 

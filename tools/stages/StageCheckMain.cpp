@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/stage/StageStatus.h"
-#include "tools/stages/StageCheckCommand.h"
+#include "game/stage/check/StageCheckCommand.h"
 
 int main(int argc, char** argv) {
   if (argc > 2 || (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || argv[1][0] == '-'))) {

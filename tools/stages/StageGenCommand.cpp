@@ -6,7 +6,7 @@
 
 #include "engine/util/Json.h"
 #include "tools/stages/StageGenerator.h"
-#include "tools/stages/StageValidator.h"
+#include "game/stage/check/StageValidator.h"
 
 namespace stagetools {
 namespace {

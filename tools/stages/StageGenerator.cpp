@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "tools/stages/StageValidator.h"
+#include "game/stage/check/StageValidator.h"
 
 namespace stagetools {
 

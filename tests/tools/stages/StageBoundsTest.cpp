@@ -10,8 +10,8 @@
 
 #include "engine/util/Json.h"
 #include "game/stage/StageFile.h"
-#include "tools/stages/StageCheckCommand.h"
-#include "tools/stages/StageValidator.h"
+#include "game/stage/check/StageCheckCommand.h"
+#include "game/stage/check/StageValidator.h"
 
 namespace stagetools {
 namespace {

@@ -11,7 +11,7 @@
 #include "tools/stages/SetPiece.h"
 #include "tools/stages/StageGenCommand.h"
 #include "tools/stages/StageGenerator.h"
-#include "tools/stages/StageValidator.h"
+#include "game/stage/check/StageValidator.h"
 
 namespace stagetools {
 namespace {

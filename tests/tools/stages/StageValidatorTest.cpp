@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/stages/StageCheckCommand.h"
-#include "tools/stages/StageValidator.h"
+#include "game/stage/check/StageCheckCommand.h"
+#include "game/stage/check/StageValidator.h"
 
 namespace stagetools {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/stages/StageValidator.h"
+#include "game/stage/check/StageValidator.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
-#include "tools/stages/StageCheckCommand.h"
+#include "game/stage/check/StageCheckCommand.h"
 
 #include <ostream>
 
-#include "tools/stages/StageValidator.h"
+#include "game/stage/check/StageValidator.h"
 
 namespace stagetools {
 
