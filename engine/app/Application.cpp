@@ -86,7 +86,15 @@ void Application::HandleEvents() {
         for (Object* root : world_->Roots()) root->ApplyLayout();
         break;
       case BackendEventType::FocusLost:
+        input.ReleaseKeys();
         world_->NotifyApplicationPause(true);
+        break;
+      case BackendEventType::KeyDown:
+      case BackendEventType::KeyUp:
+        input.QueueKey(e.key, e.type == BackendEventType::KeyDown, e.shift);
+        break;
+      case BackendEventType::ToggleFullscreen:
+        render_->SetFullscreen(!render_->Fullscreen());
         break;
       case BackendEventType::FocusGained:
         world_->NotifyApplicationPause(false);

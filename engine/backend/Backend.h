@@ -27,7 +27,31 @@ enum class BackendEventType {
   Quit,
   Resized,
   FocusLost,
-  FocusGained
+  FocusGained,
+  KeyDown,
+  KeyUp,
+  // F11 or Alt+Enter.
+  ToggleFullscreen
+};
+
+// The keys the game plays with; the back end reports no others.
+enum class Key {
+  Left,
+  Right,
+  Up,
+  Down,
+  A,
+  D,
+  S,
+  W,
+  Space,
+  Enter,
+  Tab,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Count
 };
 
 struct BackendEvent {
@@ -35,6 +59,8 @@ struct BackendEvent {
   PixelPoint position;  // pointer events only
   int pointerId = 0;    // 0 for the mouse, 1 + finger index for touches
   float wheel = 0;      // wheel notches, positive when turned away from the user
+  Key key = Key::Space;  // key events only
+  bool shift = false;    // key events only: Shift was held
 };
 
 enum class TextAlignH { Left, Center, Right };
@@ -109,6 +135,9 @@ class RenderBackend {
   // Asks for presents paced by the display. True when the back end has it
   // on now (a renderer without vsync, or a headless one, answers false).
   virtual bool SetVSync(bool /*on*/) { return false; }
+  // Desktop fullscreen on or off; false when the back end cannot (headless).
+  virtual bool SetFullscreen(bool /*on*/) { return false; }
+  virtual bool Fullscreen() const { return false; }
 
   // Size a picture wants to be drawn at, in its own units (the SVG's
   // width/height, or the PNG's pixels). Empty when the picture is missing.

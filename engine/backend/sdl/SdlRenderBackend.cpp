@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/sdl/SdlKeys.h"
 #include "engine/backend/sdl/SdlRendererChoice.h"
 #include "engine/backend/sdl/WindowPresence.h"
 #include "engine/util/Log.h"
@@ -526,6 +527,8 @@ class SdlRenderBackend final : public RenderBackend {
   bool SaveScreenshot(const std::string& path) override;
   void CaptureNextFrame() override { captureNext_ = true; }
   bool SetVSync(bool on) override;
+  bool SetFullscreen(bool on) override;
+  bool Fullscreen() const override;
   std::optional<Vec2> PictureNativeSize(const std::string& picture) override;
   Vec2 MeasureText(const std::string& text, float fontPixels, bool bold,
                    const std::string& language) override;
@@ -844,6 +847,19 @@ int SdlRenderBackend::FingerIndex(SDL_TouchID touch, SDL_FingerID finger, bool a
   return index;
 }
 
+bool SdlRenderBackend::SetFullscreen(bool on) {
+  if (!window_) return false;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    LogWarning("render back end: cannot ", on ? "enter" : "leave", " fullscreen: ", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool SdlRenderBackend::Fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void SdlRenderBackend::PollEvents(std::vector<BackendEvent>& out) {
   if (!open_) return;
   SDL_Event e;
@@ -909,9 +925,24 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
       break;
     }
     case SDL_KEYDOWN:
-      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-        push(BackendEventType::Back);
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      if (e.key.repeat) break;  // held keys are followed by their up
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+        if (down) push(BackendEventType::Back);
+        break;
+      }
+      if (IsFullscreenToggle(e.key.keysym.sym, e.key.keysym.mod)) {
+        if (down) push(BackendEventType::ToggleFullscreen);
+        break;
+      }
+      if (std::optional<Key> key = GameKey(e.key.keysym.sym, e.key.keysym.scancode)) {
+        push(down ? BackendEventType::KeyDown : BackendEventType::KeyUp);
+        out.back().key = *key;
+        out.back().shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+      }
       break;
+    }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
