@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages the game, its tests and its benchmarks need
 # (the windowed tests run the game under a virtual X server with a window
-# manager: xvfb, openbox, x11-utils).
+# manager: xvfb, openbox, x11-utils; the install check validates the desktop
+# entry and the metainfo: desktop-file-utils, appstream).
 # Only what is missing is installed; without root it prints the command to run.
 set -eu
 
@@ -10,7 +11,8 @@ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
 nlohmann-json3-dev libsqlite3-dev libssl-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-dejavu-core fonts-noto-cjk fonts-tlwg-loma-ttf
-xvfb openbox x11-utils"
+xvfb openbox x11-utils
+desktop-file-utils appstream"
 
 missing=""
 for p in $PACKAGES; do
