@@ -33,6 +33,10 @@ bool Application::Open() {
   b.headless = options_.headless;
   b.windowWidth = options_.windowWidth;
   b.windowHeight = options_.windowHeight;
+  b.hasWindowPosition = options_.hasWindowPosition;
+  b.windowX = options_.windowX;
+  b.windowY = options_.windowY;
+  b.fullscreen = options_.fullscreen;
   b.vsync = options_.vsync;
   b.contentDir = options_.contentDir;
   if (!render_->Open(b)) return false;

@@ -97,10 +97,23 @@ struct TextDrawCommand {
   std::string language;
 };
 
+// Where a desktop window sits and how big it is when not fullscreen, so
+// that the next start opens it the same way.
+struct WindowPlacement {
+  int width = 450, height = 800;  // window units, not drawable pixels
+  bool hasPosition = false;
+  int x = 0, y = 0;
+  bool fullscreen = false;
+};
+
 struct BackendOptions {
   bool headless = false;
   int windowWidth = 450;
   int windowHeight = 800;
+  // Top-left corner on the desktop; centred when not given (or off every screen).
+  bool hasWindowPosition = false;
+  int windowX = 0, windowY = 0;
+  bool fullscreen = false;
   bool vsync = true;
   std::string title = "Paddle Nova";
   std::string contentDir;  // absolute path pictures and sounds are read from
@@ -138,6 +151,9 @@ class RenderBackend {
   // Desktop fullscreen on or off; false when the back end cannot (headless).
   virtual bool SetFullscreen(bool /*on*/) { return false; }
   virtual bool Fullscreen() const { return false; }
+  // The window's windowed size and place, and whether it is fullscreen now;
+  // empty without a window.
+  virtual std::optional<WindowPlacement> Placement() const { return std::nullopt; }
 
   // Size a picture wants to be drawn at, in its own units (the SVG's
   // width/height, or the PNG's pixels). Empty when the picture is missing.

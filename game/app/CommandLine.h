@@ -21,6 +21,7 @@ struct CommandLine {
   std::string contentDir;
   int windowWidth = 450;
   int windowHeight = 800;
+  bool windowGiven = false;  // --window was on the command line
   bool offline = false;
   bool autoplay = false;
   // A simulated phone screen (notch, rounded corners); none: the whole window.

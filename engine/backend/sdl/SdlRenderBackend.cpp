@@ -21,6 +21,7 @@
 #include "engine/backend/Backend.h"
 #include "engine/backend/sdl/SdlKeys.h"
 #include "engine/backend/sdl/SdlRendererChoice.h"
+#include "engine/backend/sdl/SdlWindowPlace.h"
 #include "engine/backend/sdl/WindowPresence.h"
 #include "engine/util/Log.h"
 
@@ -529,6 +530,7 @@ class SdlRenderBackend final : public RenderBackend {
   bool SetVSync(bool on) override;
   bool SetFullscreen(bool on) override;
   bool Fullscreen() const override;
+  std::optional<WindowPlacement> Placement() const override;
   std::optional<Vec2> PictureNativeSize(const std::string& picture) override;
   Vec2 MeasureText(const std::string& text, float fontPixels, bool bold,
                    const std::string& language) override;
@@ -549,6 +551,7 @@ class SdlRenderBackend final : public RenderBackend {
   // centre) would land wholly outside the clip or the frame.
   bool Visible(const SDL_FRect& dst, double angle, const SDL_FPoint* pivot) const;
   void TranslateEvent(const SDL_Event& e, std::vector<BackendEvent>& out);
+  void NoteWindowedPlacement();
   PixelPoint WindowToPixels(float x, float y) const;
   int FingerIndex(SDL_TouchID touch, SDL_FingerID finger, bool assign);
   TexturePtr MakeTexture(SDL_Surface* surface, bool smooth);
@@ -575,6 +578,7 @@ class SdlRenderBackend final : public RenderBackend {
   // A window is drawn straight into: no frame texture to copy from, so no
   // render target to get wrong. A screenshot reads the window itself.
   WindowPresence presence_;
+  WindowPlacement placement_;  // the windowed size and place, kept while fullscreen
   bool captureNext_ = false;
   SurfacePtr captured_;  // what the window showed when it was asked for
   TexturePtr white_;
@@ -631,9 +635,13 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
                                                  SDL_PIXELFORMAT_RGBA32));
     if (target_) renderer_ = SDL_CreateSoftwareRenderer(target_.get());
   } else {
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.windowWidth, options.windowHeight,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    placement_ = PlacementToOpen(options);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (placement_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int x = placement_.hasPosition ? placement_.x : int(SDL_WINDOWPOS_CENTERED);
+    int y = placement_.hasPosition ? placement_.y : int(SDL_WINDOWPOS_CENTERED);
+    window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.windowWidth, options.windowHeight, flags);
+    NoteWindowedPlacement();
     if (window_) renderer_ = CreateWindowRenderer(window_, options.vsync);
   }
   if (!renderer_) {
@@ -847,6 +855,13 @@ int SdlRenderBackend::FingerIndex(SDL_TouchID touch, SDL_FingerID finger, bool a
   return index;
 }
 
+std::optional<WindowPlacement> SdlRenderBackend::Placement() const {
+  if (!window_) return std::nullopt;
+  WindowPlacement p = placement_;
+  p.fullscreen = Fullscreen();
+  return p;
+}
+
 bool SdlRenderBackend::SetFullscreen(bool on) {
   if (!window_) return false;
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -858,6 +873,16 @@ bool SdlRenderBackend::SetFullscreen(bool on) {
 
 bool SdlRenderBackend::Fullscreen() const {
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlRenderBackend::NoteWindowedPlacement() {
+  // Fullscreen and maximised sizes are not the window's own.
+  if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED |
+                                                   SDL_WINDOW_MINIMIZED)) != 0)
+    return;
+  SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+  SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+  placement_.hasPosition = true;
 }
 
 void SdlRenderBackend::PollEvents(std::vector<BackendEvent>& out) {
@@ -948,6 +973,10 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           RefreshPixelSize();
           push(BackendEventType::Resized);
+          NoteWindowedPlacement();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          NoteWindowedPlacement();
           break;
         // Shown and hidden are left out: a window appearing sends both.
         case SDL_WINDOWEVENT_FOCUS_LOST:
