@@ -97,6 +97,9 @@ void Application::HandleEvents() {
       case BackendEventType::KeyUp:
         input.QueueKey(e.key, e.type == BackendEventType::KeyDown, e.shift);
         break;
+      case BackendEventType::StickMoved:
+        input.SetStickAxis(e.axis);
+        break;
       case BackendEventType::ToggleFullscreen:
         render_->SetFullscreen(!render_->Fullscreen());
         break;

@@ -31,7 +31,9 @@ enum class BackendEventType {
   KeyDown,
   KeyUp,
   // F11 or Alt+Enter.
-  ToggleFullscreen
+  ToggleFullscreen,
+  // A gamepad's steering stick: `axis` from -1 (left) to 1 (right).
+  StickMoved
 };
 
 // The keys the game plays with; the back end reports no others.
@@ -61,6 +63,7 @@ struct BackendEvent {
   float wheel = 0;      // wheel notches, positive when turned away from the user
   Key key = Key::Space;  // key events only
   bool shift = false;    // key events only: Shift was held
+  float axis = 0;        // StickMoved only
 };
 
 enum class TextAlignH { Left, Center, Right };

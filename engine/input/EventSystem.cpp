@@ -95,6 +95,7 @@ void EventSystem::QueueKey(Key key, bool down, bool shift) {
 
 void EventSystem::ReleaseKeys() {
   held_.fill(false);
+  stickAxis_ = 0;
   keyQueue_.clear();
 }
 

@@ -91,6 +91,10 @@ class EventSystem {
   // Shift was held when the key went down.
   bool WasKeyPressedWithShift(Key key) const { return WasKeyPressed(key) && shiftKeys_[Index(key)]; }
 
+  // A gamepad's steering stick, -1..1; 0 when none is pushed.
+  void SetStickAxis(float axis) { stickAxis_ = axis; }
+  float StickAxis() const { return stickAxis_; }
+
   // Dispatches the queued events; the world calls it before the updates.
   void Process(World& world);
 
@@ -127,6 +131,7 @@ class EventSystem {
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
   std::vector<QueuedKey> keyQueue_;
   std::array<bool, kKeys> held_{}, pressedKeys_{}, shiftKeys_{};
+  float stickAxis_ = 0;
 
   float vpX_ = 0, vpY_ = 0, vpW_ = 750, vpH_ = 1334;
   std::vector<Queued> queue_;

@@ -19,7 +19,7 @@ namespace game {
 using engine::Key;
 
 float DesktopControls::SteerAxis(const engine::EventSystem& in) const {
-  float axis = stickAxis_;
+  float axis = in.StickAxis();
   if (in.IsKeyHeld(Key::Left) || in.IsKeyHeld(Key::A)) axis -= 1;
   if (in.IsKeyHeld(Key::Right) || in.IsKeyHeld(Key::D)) axis += 1;
   return std::clamp(axis, -1.0f, 1.0f);

@@ -14,14 +14,11 @@ namespace game {
 // it is when let go; Space (Down, S) does what lifting the finger does
 // (frees a held ball or opens the item bar) and, with the bar open, closes
 // it again; with the bar open 1-4 spend its items in the bar's order.
+// A gamepad's stick steers too, at the part of the top speed it is pushed.
 // A finger on the board wins over the keys.
 class DesktopControls : public engine::Component {
  public:
   static constexpr float kAimDegreesPerSecond = 90.0f;
-
-  // -1 (full left) .. 1 (full right) from a stick, added to the keys; a
-  // half-pushed stick steers at half speed.
-  void SetStickAxis(float axis) { stickAxis_ = axis; }
 
   void Update() override;
 
@@ -32,7 +29,6 @@ class DesktopControls : public engine::Component {
   void StopSteering();
   void UseItem(int index);
 
-  float stickAxis_ = 0;
   float aimDegrees_ = 0;
   bool aiming_ = false;
   bool steering_ = false;

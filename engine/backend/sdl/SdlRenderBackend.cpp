@@ -20,6 +20,7 @@
 
 #include "engine/backend/Backend.h"
 #include "engine/backend/sdl/SdlKeys.h"
+#include "engine/backend/sdl/SdlPad.h"
 #include "engine/backend/sdl/SdlRendererChoice.h"
 #include "engine/backend/sdl/SdlWindowPlace.h"
 #include "engine/backend/sdl/WindowPresence.h"
@@ -578,6 +579,7 @@ class SdlRenderBackend final : public RenderBackend {
   // A window is drawn straight into: no frame texture to copy from, so no
   // render target to get wrong. A screenshot reads the window itself.
   WindowPresence presence_;
+  SdlPads pads_;
   WindowPlacement placement_;  // the windowed size and place, kept while fullscreen
   bool captureNext_ = false;
   SurfacePtr captured_;  // what the window showed when it was asked for
@@ -661,6 +663,7 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
     if (SDL_GetRendererInfo(renderer_, &chosen) == 0)
       LogInfo("render back end: drawing with the \"", chosen.name ? chosen.name : "?", "\" renderer");
     presence_.Reset();
+    pads_.Open();
   }
 
   if (!MakeWhite()) {
@@ -681,6 +684,7 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
 
 void SdlRenderBackend::Close() {
   if (!open_) return;
+  pads_.CloseAll();
   DropTextures();
   pictures_.clear();
   measures_.Clear();
@@ -1016,6 +1020,7 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
       break;
     }
     default:
+      pads_.Translate(e, out);
       break;
   }
 }

@@ -300,5 +300,26 @@ TEST_F(ApplicationTest, AKeyIsHeldUntilItsReleaseOrAFocusLoss) {
   EXPECT_FALSE(input.IsKeyHeld(Key::Left));
 }
 
+TEST_F(ApplicationTest, AGamepadStickReachesTheEventSystem) {
+  Application& app = Open();
+  EventSystem& input = app.GetWorld().Events();
+  struct Case {
+    int raw;
+    float axis;
+  };
+  for (Case c : {Case{32767, 1}, Case{2000, 0}, Case{-32768, -1}}) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = static_cast<Sint16>(c.raw);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    app.Frame(1.0f / 60.0f, false);
+    EXPECT_FLOAT_EQ(input.StickAxis(), c.axis) << c.raw;
+  }
+  // A lost focus lets go of the stick too.
+  input.ReleaseKeys();
+  EXPECT_FLOAT_EQ(input.StickAxis(), 0);
+}
+
 }  // namespace
 }  // namespace engine

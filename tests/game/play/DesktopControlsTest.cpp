@@ -189,11 +189,10 @@ TEST_F(DesktopControlsTest, StickSteersAtThePartItIsPushed) {
     controller->Init();
     Frames(1);
     Press(Key::Space);
-    auto* controls = touch->GetObject().GetComponent<DesktopControls>();
-    controls->SetStickAxis(c.axis);
+    world.Events().SetStickAxis(c.axis);
     Frames(25);
     // The paddle follows a frame behind, then stops where it got to.
-    controls->SetStickAxis(0);
+    world.Events().SetStickAxis(0);
     Frames(5);
     EXPECT_NEAR(paddleObject->LocalPosition().x, c.paddleXAfterHalfASecond, 0.5f);
   }
