@@ -306,7 +306,7 @@ engine::Template GamePauseTemplate() {
             Bind(style::AddButton(*panel, "Resume", "Button_Close", {0, -200}, style::ButtonStyle::Green),
                  popup, &GamePausePopup::OffPopupSetting);
             // On a desktop the keys are not obvious: the pause is where a player looks.
-            style::AddLabel(*panel, "Keys", "Pause_Keys", {0, -282}, {560, 64}, style::kSmallSize * 0.8f);
+            style::AddLabel(*panel, "Keys", "Pause_Keys", {0, -280}, {560, 72}, style::kSmallSize * 0.8f);
             popup->animator = style::AddOpenCloseAnimation(root, "Panel", {{0.2f, "OffAnimationEnd"}});
           }};
 }
