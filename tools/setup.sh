@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs the Debian packages the game, its tests, its benchmarks and its
 # fuzz targets (clang with libFuzzer) need; the windowed tests run the game
-# under a virtual X server with a window manager (xvfb, openbox, x11-utils).
+# under a virtual X server with a window manager (xvfb, openbox, x11-utils),
+# the install check validates the desktop entry and the metainfo
+# (desktop-file-utils, appstream).
 # Only what is missing is installed; without root it prints the command to run.
 set -eu
 
@@ -11,7 +13,8 @@ nlohmann-json3-dev libsqlite3-dev libssl-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-dev
 fonts-dejavu-core fonts-noto-cjk fonts-tlwg-loma-ttf
-xvfb openbox x11-utils"
+xvfb openbox x11-utils
+desktop-file-utils appstream"
 
 missing=""
 for p in $PACKAGES; do

@@ -33,6 +33,10 @@ bool Application::Open() {
   b.headless = options_.headless;
   b.windowWidth = options_.windowWidth;
   b.windowHeight = options_.windowHeight;
+  b.hasWindowPosition = options_.hasWindowPosition;
+  b.windowX = options_.windowX;
+  b.windowY = options_.windowY;
+  b.fullscreen = options_.fullscreen;
   b.vsync = options_.vsync;
   b.contentDir = options_.contentDir;
   if (!render_->Open(b)) return false;
@@ -86,7 +90,18 @@ void Application::HandleEvents() {
         for (Object* root : world_->Roots()) root->ApplyLayout();
         break;
       case BackendEventType::FocusLost:
+        input.ReleaseKeys();
         world_->NotifyApplicationPause(true);
+        break;
+      case BackendEventType::KeyDown:
+      case BackendEventType::KeyUp:
+        input.QueueKey(e.gameKey, e.type == BackendEventType::KeyDown, e.shift);
+        break;
+      case BackendEventType::StickMoved:
+        input.SetStickAxis(e.axis);
+        break;
+      case BackendEventType::ToggleFullscreen:
+        render_->SetFullscreen(!render_->Fullscreen());
         break;
       case BackendEventType::FocusGained:
         world_->NotifyApplicationPause(false);

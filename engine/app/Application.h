@@ -16,6 +16,9 @@ struct ApplicationOptions {
   bool headless = false;
   int windowWidth = 450;
   int windowHeight = 800;
+  bool hasWindowPosition = false;
+  int windowX = 0, windowY = 0;
+  bool fullscreen = false;
   bool vsync = true;
   int targetFrameRate = 60;
   // A window advances a fixed 1/60 s per frame too, so that it replays a

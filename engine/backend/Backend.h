@@ -28,8 +28,34 @@ enum class BackendEventType {
   Resized,
   FocusLost,
   FocusGained,
-  Key,   // a key press: `key`, `ctrl`, `shift`
-  Text   // typed text: `text`
+  Key,   // a key press for text fields and shortcuts: `key`, `ctrl`, `shift`
+  Text,  // typed text: `text`
+  KeyDown,  // a playing key went down or up: `gameKey`, `shift`
+  KeyUp,
+  // F11 or Alt+Enter.
+  ToggleFullscreen,
+  // A gamepad's steering stick: `axis` from -1 (left) to 1 (right).
+  StickMoved
+};
+
+// The keys the game plays with; the back end reports no others.
+enum class Key {
+  Left,
+  Right,
+  Up,
+  Down,
+  A,
+  D,
+  S,
+  W,
+  Space,
+  Enter,
+  Tab,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Count
 };
 
 struct BackendEvent {
@@ -43,6 +69,8 @@ struct BackendEvent {
   bool ctrl = false;
   bool shift = false;
   std::string text;  // UTF-8, typed text only
+  Key gameKey = Key::Space;  // KeyDown and KeyUp only
+  float axis = 0;            // StickMoved only
 };
 
 enum class TextAlignH { Left, Center, Right };
@@ -79,10 +107,23 @@ struct TextDrawCommand {
   std::string language;
 };
 
+// Where a desktop window sits and how big it is when not fullscreen, so
+// that the next start opens it the same way.
+struct WindowPlacement {
+  int width = 450, height = 800;  // window units, not drawable pixels
+  bool hasPosition = false;
+  int x = 0, y = 0;
+  bool fullscreen = false;
+};
+
 struct BackendOptions {
   bool headless = false;
   int windowWidth = 450;
   int windowHeight = 800;
+  // Top-left corner on the desktop; centred when not given (or off every screen).
+  bool hasWindowPosition = false;
+  int windowX = 0, windowY = 0;
+  bool fullscreen = false;
   bool vsync = true;
   std::string title = "Paddle Nova";
   std::string contentDir;  // absolute path pictures and sounds are read from
@@ -117,6 +158,12 @@ class RenderBackend {
   // Asks for presents paced by the display. True when the back end has it
   // on now (a renderer without vsync, or a headless one, answers false).
   virtual bool SetVSync(bool /*on*/) { return false; }
+  // Desktop fullscreen on or off; false when the back end cannot (headless).
+  virtual bool SetFullscreen(bool /*on*/) { return false; }
+  virtual bool Fullscreen() const { return false; }
+  // The window's windowed size and place, and whether it is fullscreen now;
+  // empty without a window.
+  virtual std::optional<WindowPlacement> Placement() const { return std::nullopt; }
 
   // Size a picture wants to be drawn at, in its own units (the SVG's
   // width/height, or the PNG's pixels). Empty when the picture is missing.

@@ -88,7 +88,28 @@ bool EventSystem::IsPointerDown(int pointerId) const {
                      [&](const Pressed& p) { return p.pointerId == pointerId; });
 }
 
+void EventSystem::QueueKey(Key key, bool down, bool shift) {
+  if (key == Key::Count) return;
+  keyQueue_.push_back({key, down, shift});
+}
+
+void EventSystem::ReleaseKeys() {
+  held_.fill(false);
+  stickAxis_ = 0;
+  keyQueue_.clear();
+}
+
 void EventSystem::Process(World& world) {
+  pressedKeys_.fill(false);
+  for (const QueuedKey& k : keyQueue_) {
+    size_t i = Index(k.key);
+    if (k.down) {
+      pressedKeys_[i] = true;
+      shiftKeys_[i] = k.shift;
+    }
+    held_[i] = k.down;
+  }
+  keyQueue_.clear();
   // Handlers may queue more events (the built-in player does); take a snapshot.
   std::vector<Queued> batch;
   batch.swap(queue_);

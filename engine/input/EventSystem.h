@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/backend/Backend.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -111,6 +114,21 @@ class EventSystem {
   // empty before it has moved over the viewport.
   std::optional<Vec2> HoverPosition() const { return hover_; }
 
+  // Keys from the back end (or a test). A key's state changes when the
+  // queue is processed, so a whole frame sees the same keys.
+  void QueueKey(Key key, bool down, bool shift = false);
+  // Forgets held keys: a window that loses focus never sees their release.
+  void ReleaseKeys();
+  bool IsKeyHeld(Key key) const { return held_[Index(key)]; }
+  // Went down since the last Process (a tap within one frame counts too).
+  bool WasKeyPressed(Key key) const { return pressedKeys_[Index(key)]; }
+  // Shift was held when the key went down.
+  bool WasKeyPressedWithShift(Key key) const { return WasKeyPressed(key) && shiftKeys_[Index(key)]; }
+
+  // A gamepad's steering stick, -1..1; 0 when none is pushed.
+  void SetStickAxis(float axis) { stickAxis_ = axis; }
+  float StickAxis() const { return stickAxis_; }
+
   // Dispatches the queued events; the world calls it before the updates.
   void Process(World& world);
 
@@ -138,6 +156,16 @@ class EventSystem {
     Vec2 lastPosition;
   };
   void Dispatch(World& world, const Queued& q);
+  static size_t Index(Key key) { return static_cast<size_t>(key); }
+
+  struct QueuedKey {
+    Key key;
+    bool down, shift;
+  };
+  static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+  std::vector<QueuedKey> keyQueue_;
+  std::array<bool, kKeys> held_{}, pressedKeys_{}, shiftKeys_{};
+  float stickAxis_ = 0;
 
   float vpX_ = 0, vpY_ = 0, vpW_ = 750, vpH_ = 1334;
   std::vector<Queued> queue_;

@@ -207,6 +207,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       windowGiven = true;
       if (!ParseWindow(value(), &cl.windowWidth, &cl.windowHeight))
         return fail("--window needs a size like 450x800 (100 to 10000 pixels each way)");
+      cl.windowGiven = true;
     } else {
       return fail("unknown option: " + arg);
     }

@@ -23,6 +23,7 @@ struct CommandLine {
   std::string contentDir;
   int windowWidth = 450;
   int windowHeight = 800;
+  bool windowGiven = false;  // --window was on the command line
   bool offline = false;
   bool autoplay = false;
   // --map sections: the lobby's section stage list instead of the grid.

@@ -22,6 +22,8 @@
 #include "game/app/StageTally.h"
 #include "game/editor/EditorManager.h"
 #include "game/editor/EditorScene.h"
+
+#include "game/app/WindowMemory.h"
 #include "game/play/BallManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/GameScene.h"
@@ -238,6 +240,22 @@ int RunGame(const CommandLine& cl) {
   options.fixedStep = cl.fixedStep;
   options.windowWidth = cl.windowWidth;
   options.windowHeight = cl.windowHeight;
+  // A player's window opens as it was left; test runs (fixed steps, a
+  // simulated phone) always get the size they ask for and leave no trace.
+  const bool rememberWindow = !cl.headless && !cl.fixedStep && !cl.safeArea;
+  if (rememberWindow && !cl.windowGiven) {
+    std::string error;
+    if (auto placement = ReadWindowMemory(engine::DataFolder::Get(), &error)) {
+      options.windowWidth = placement->width;
+      options.windowHeight = placement->height;
+      options.hasWindowPosition = placement->hasPosition;
+      options.windowX = placement->x;
+      options.windowY = placement->y;
+      options.fullscreen = placement->fullscreen;
+    } else if (!error.empty()) {
+      engine::LogWarning("window: ", error, "; opening the default window");
+    }
+  }
   options.contentDir = content;
   options.maxGameSeconds = cl.seconds;
   options.screenshotPath = cl.screenshot;
@@ -284,6 +302,12 @@ int RunGame(const CommandLine& cl) {
     return stage->IsClear() || stage->IsLost() || stage->LoadFailed();
   });
   bool shotWritten = app.Run();
+  if (rememberWindow) {
+    std::string error;
+    if (auto placement = app.Backend().Placement();
+        placement && !WriteWindowMemory(engine::DataFolder::Get(), *placement, &error))
+      engine::LogWarning("window: ", error);
+  }
 
   StageManager* stage = StageManager::GetInstance();
   bool loadFailed = stage && stage->LoadFailed();

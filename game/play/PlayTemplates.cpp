@@ -10,6 +10,7 @@
 #include "engine/render/Trail.h"
 #include "engine/util/Log.h"
 #include "game/play/Ball.h"
+#include "game/play/DesktopControls.h"
 #include "game/play/ItemTemplates.h"
 #include "game/play/LightningBallSupport.h"
 #include "game/play/PlayerController.h"
@@ -166,6 +167,7 @@ Object* CreateTouchArea(World& world, Object* parent) {
   image->SetColor(Color::Clear());
   image->SetRaycastTarget(true);
   area->AddComponent<TouchBoard>();
+  area->AddComponent<DesktopControls>();
   world.EndBatch();
   return area;
 }

@@ -115,6 +115,10 @@ void TouchBoard::OnDrag(const engine::PointerEventData& e) {
 
 void TouchBoard::OnPointerUp(const engine::PointerEventData& /*e*/) {
   if (!isTouchable_) return;
+  Lift();
+}
+
+void TouchBoard::Lift() {
   BallManager* balls = BallManager::GetInstance();
   StageManager* stage = StageManager::GetInstance();
   bool released = false;

@@ -26,6 +26,10 @@ class TouchBoard : public Singleton<TouchBoard>,
   void OnDrag(const engine::PointerEventData& e) override;
   void OnPointerUp(const engine::PointerEventData& e) override;
 
+  // What lifting the finger does: launches before launch; in play frees a
+  // ball held by the magnet, or else opens the item bar. Keys and pads too.
+  void Lift();
+
   bool IsStart() const { return isStart_; }
   void SetIsStart(bool value) { isStart_ = value; }
   bool IsTouchable() const { return isTouchable_; }

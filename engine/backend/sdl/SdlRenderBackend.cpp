@@ -19,7 +19,10 @@
 #include <utility>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/sdl/SdlKeys.h"
+#include "engine/backend/sdl/SdlPad.h"
 #include "engine/backend/sdl/SdlRendererChoice.h"
+#include "engine/backend/sdl/SdlWindowPlace.h"
 #include "engine/backend/sdl/WindowPresence.h"
 #include "engine/util/Log.h"
 
@@ -545,6 +548,9 @@ class SdlRenderBackend final : public RenderBackend {
   bool SaveScreenshot(const std::string& path) override;
   void CaptureNextFrame() override { captureNext_ = true; }
   bool SetVSync(bool on) override;
+  bool SetFullscreen(bool on) override;
+  bool Fullscreen() const override;
+  std::optional<WindowPlacement> Placement() const override;
   std::optional<Vec2> PictureNativeSize(const std::string& picture) override;
   Vec2 MeasureText(const std::string& text, float fontPixels, bool bold,
                    const std::string& language) override;
@@ -565,6 +571,7 @@ class SdlRenderBackend final : public RenderBackend {
   // centre) would land wholly outside the clip or the frame.
   bool Visible(const SDL_FRect& dst, double angle, const SDL_FPoint* pivot) const;
   void TranslateEvent(const SDL_Event& e, std::vector<BackendEvent>& out);
+  void NoteWindowedPlacement();
   PixelPoint WindowToPixels(float x, float y) const;
   int FingerIndex(SDL_TouchID touch, SDL_FingerID finger, bool assign);
   TexturePtr MakeTexture(SDL_Surface* surface, bool smooth);
@@ -591,6 +598,8 @@ class SdlRenderBackend final : public RenderBackend {
   // A window is drawn straight into: no frame texture to copy from, so no
   // render target to get wrong. A screenshot reads the window itself.
   WindowPresence presence_;
+  SdlPads pads_;
+  WindowPlacement placement_;  // the windowed size and place, kept while fullscreen
   bool captureNext_ = false;
   SurfacePtr captured_;  // what the window showed when it was asked for
   TexturePtr white_;
@@ -647,9 +656,13 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
                                                  SDL_PIXELFORMAT_RGBA32));
     if (target_) renderer_ = SDL_CreateSoftwareRenderer(target_.get());
   } else {
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.windowWidth, options.windowHeight,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    placement_ = PlacementToOpen(options);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (placement_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int x = placement_.hasPosition ? placement_.x : int(SDL_WINDOWPOS_CENTERED);
+    int y = placement_.hasPosition ? placement_.y : int(SDL_WINDOWPOS_CENTERED);
+    window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.windowWidth, options.windowHeight, flags);
+    NoteWindowedPlacement();
     if (window_) renderer_ = CreateWindowRenderer(window_, options.vsync);
   }
   if (!renderer_) {
@@ -669,6 +682,7 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
     if (SDL_GetRendererInfo(renderer_, &chosen) == 0)
       LogInfo("render back end: drawing with the \"", chosen.name ? chosen.name : "?", "\" renderer");
     presence_.Reset();
+    pads_.Open();
   }
 
   if (!MakeWhite()) {
@@ -689,6 +703,7 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
 
 void SdlRenderBackend::Close() {
   if (!open_) return;
+  pads_.CloseAll();
   DropTextures();
   pictures_.clear();
   measures_.Clear();
@@ -863,6 +878,36 @@ int SdlRenderBackend::FingerIndex(SDL_TouchID touch, SDL_FingerID finger, bool a
   return index;
 }
 
+std::optional<WindowPlacement> SdlRenderBackend::Placement() const {
+  if (!window_) return std::nullopt;
+  WindowPlacement p = placement_;
+  p.fullscreen = Fullscreen();
+  return p;
+}
+
+bool SdlRenderBackend::SetFullscreen(bool on) {
+  if (!window_) return false;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    LogWarning("render back end: cannot ", on ? "enter" : "leave", " fullscreen: ", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool SdlRenderBackend::Fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlRenderBackend::NoteWindowedPlacement() {
+  // Fullscreen and maximised sizes are not the window's own.
+  if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED |
+                                                   SDL_WINDOW_MINIMIZED)) != 0)
+    return;
+  SDL_GetWindowSize(window_, &placement_.width, &placement_.height);
+  SDL_GetWindowPosition(window_, &placement_.x, &placement_.y);
+  placement_.hasPosition = true;
+}
+
 void SdlRenderBackend::PollEvents(std::vector<BackendEvent>& out) {
   if (!open_) return;
   SDL_Event e;
@@ -927,12 +972,29 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
       }
       break;
     }
-    case SDL_KEYDOWN: {
-      if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-        push(BackendEventType::Back);
-      // Keys for text fields and shortcuts; typed characters come as text.
-      // Escape stays the back key alone.
-      SDL_Keycode sym = e.key.keysym.sym;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      const SDL_Keycode sym = e.key.keysym.sym;
+      if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
+        if (down && !e.key.repeat) push(BackendEventType::Back);
+        break;
+      }
+      if (IsFullscreenToggle(sym, e.key.keysym.mod)) {
+        if (down && !e.key.repeat) push(BackendEventType::ToggleFullscreen);
+        break;
+      }
+      // Playing keys are held or not: a repeat changes nothing.
+      if (!e.key.repeat) {
+        if (std::optional<Key> key = GameKey(sym, e.key.keysym.scancode)) {
+          push(down ? BackendEventType::KeyDown : BackendEventType::KeyUp);
+          out.back().gameKey = *key;
+          out.back().shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        }
+      }
+      // Keys for text fields and shortcuts, repeats included; typed
+      // characters come as text.
+      if (!down) break;
       int key = 0;
       if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9)) key = static_cast<int>(sym);
       if (sym >= SDLK_KP_1 && sym <= SDLK_KP_9) key = '1' + static_cast<int>(sym - SDLK_KP_1);
@@ -957,6 +1019,10 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           RefreshPixelSize();
           push(BackendEventType::Resized);
+          NoteWindowedPlacement();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          NoteWindowedPlacement();
           break;
         // Shown and hidden are left out: a window appearing sends both.
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -996,6 +1062,7 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
       break;
     }
     default:
+      pads_.Translate(e, out);
       break;
   }
 }

@@ -333,6 +333,8 @@ engine::Template GamePauseTemplate() {
                  &GamePausePopup::OnClickRePlay);
             Bind(style::AddButton(*panel, "Resume", "Button_Close", {0, -200}, style::ButtonStyle::Green),
                  popup, &GamePausePopup::OffPopupSetting);
+            // On a desktop the keys are not obvious: the pause is where a player looks.
+            style::AddLabel(*panel, "Keys", "Pause_Keys", {0, -280}, {560, 72}, style::kSmallSize * 0.8f);
             engine::Animator* animator =
                 style::AddOpenCloseAnimation(root, "Panel", {{0.2f, "OffAnimationEnd"}});
             // The set-up fires "Pause": the panel waits hidden for it, then grows in.

@@ -11,6 +11,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Device.h"
+#include "engine/input/EventSystem.h"
 #include "engine/util/Log.h"
 #include "tests/support/Journal.h"
 
@@ -211,6 +212,113 @@ TEST_F(ApplicationTest, ClosingFreesTheSoundPlayersBeforeTheBackends) {
   EXPECT_EQ(Audio::Backend(), nullptr);
   // A voice freed after the back end closed would be reported as unknown.
   EXPECT_EQ(log_.find("does not exist"), std::string::npos) << log_;
+}
+
+
+SDL_Event KeyEvent(bool down, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = KMOD_NONE, bool repeat = false) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.repeat = repeat ? 1 : 0;
+  e.key.keysym.sym = sym;
+  e.key.keysym.scancode = scancode;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+// Keys pushed into SDL's queue come out of the back end as the game's keys.
+TEST_F(ApplicationTest, KeysReachTheEventSystemThroughTheBackEnd) {
+  struct Case {
+    const char* name;
+    SDL_Event event;
+    bool heldLeft, heldA, pressedSpace, pressedDigit3, shiftSpace;
+    int backPresses;
+  };
+  const Case cases[] = {
+      {"left arrow down", KeyEvent(true, SDLK_LEFT, SDL_SCANCODE_LEFT), true, false, false, false, false, 0},
+      // A is found where it sits: a French keyboard's Q key is the A place.
+      {"the A place on any layout", KeyEvent(true, SDLK_q, SDL_SCANCODE_A), false, true, false, false, false, 0},
+      {"space", KeyEvent(true, SDLK_SPACE, SDL_SCANCODE_SPACE), false, false, true, false, false, 0},
+      {"shift space", KeyEvent(true, SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_LSHIFT), false, false, true, false, true,
+       0},
+      {"keypad 3", KeyEvent(true, SDLK_KP_3, SDL_SCANCODE_KP_3), false, false, false, true, false, 0},
+      {"escape is the back key", KeyEvent(true, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), false, false, false, false,
+       false, 1},
+      {"escape up is nothing", KeyEvent(false, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), false, false, false, false,
+       false, 0},
+      {"auto-repeat is no new press", KeyEvent(true, SDLK_SPACE, SDL_SCANCODE_SPACE, KMOD_NONE, true), false,
+       false, false, false, false, 0},
+      {"alt enter is no enter", KeyEvent(true, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT), false, false, false,
+       false, false, 0},
+      {"an unused key", KeyEvent(true, SDLK_F5, SDL_SCANCODE_F5), false, false, false, false, false, 0},
+  };
+  Application& app = Open();
+  EventSystem& input = app.GetWorld().Events();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    input.ReleaseKeys();
+    SDL_Event e = c.event;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    app.Frame(1.0f / 60.0f, false);
+    EXPECT_EQ(input.IsKeyHeld(Key::Left), c.heldLeft);
+    EXPECT_EQ(input.IsKeyHeld(Key::A), c.heldA);
+    EXPECT_EQ(input.WasKeyPressed(Key::Space), c.pressedSpace);
+    EXPECT_EQ(input.WasKeyPressedWithShift(Key::Space), c.shiftSpace);
+    EXPECT_EQ(input.WasKeyPressed(Key::Digit3), c.pressedDigit3);
+    EXPECT_EQ(input.IsKeyHeld(Key::Enter), false);
+    EXPECT_EQ(input.TakeBackPresses(), c.backPresses);
+  }
+}
+
+TEST_F(ApplicationTest, AKeyIsHeldUntilItsReleaseOrAFocusLoss) {
+  Application& app = Open();
+  EventSystem& input = app.GetWorld().Events();
+  SDL_Event down = KeyEvent(true, SDLK_RIGHT, SDL_SCANCODE_RIGHT);
+  SDL_PushEvent(&down);
+  app.Frame(1.0f / 60.0f, false);
+  EXPECT_TRUE(input.WasKeyPressed(Key::Right));
+  app.Frame(1.0f / 60.0f, false);
+  EXPECT_TRUE(input.IsKeyHeld(Key::Right));
+  EXPECT_FALSE(input.WasKeyPressed(Key::Right)) << "a press counts in one frame only";
+  SDL_Event up = KeyEvent(false, SDLK_RIGHT, SDL_SCANCODE_RIGHT);
+  SDL_PushEvent(&up);
+  app.Frame(1.0f / 60.0f, false);
+  EXPECT_FALSE(input.IsKeyHeld(Key::Right));
+
+  // A tap inside one frame is still a press.
+  SDL_PushEvent(&down);
+  SDL_PushEvent(&up);
+  app.Frame(1.0f / 60.0f, false);
+  EXPECT_TRUE(input.WasKeyPressed(Key::Right));
+  EXPECT_FALSE(input.IsKeyHeld(Key::Right));
+
+  // The window never hears the release of a key held while it lost focus.
+  input.QueueKey(Key::Left, true);
+  app.Frame(1.0f / 60.0f, false);
+  input.ReleaseKeys();
+  app.Frame(1.0f / 60.0f, false);
+  EXPECT_FALSE(input.IsKeyHeld(Key::Left));
+}
+
+TEST_F(ApplicationTest, AGamepadStickReachesTheEventSystem) {
+  Application& app = Open();
+  EventSystem& input = app.GetWorld().Events();
+  struct Case {
+    int raw;
+    float axis;
+  };
+  for (Case c : {Case{32767, 1}, Case{2000, 0}, Case{-32768, -1}}) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = static_cast<Sint16>(c.raw);
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    app.Frame(1.0f / 60.0f, false);
+    EXPECT_FLOAT_EQ(input.StickAxis(), c.axis) << c.raw;
+  }
+  // A lost focus lets go of the stick too.
+  input.ReleaseKeys();
+  EXPECT_FLOAT_EQ(input.StickAxis(), 0);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -55,6 +57,12 @@ TEST(SdlKeyEventsTest, TranslatesKeysWithTheirModifiersAndTypedText) {
       {BackendEventType::Key, 8, false, false, ""},   {BackendEventType::Key, 13, false, false, ""},
       {BackendEventType::Text, 0, false, false, "4\xed\x95\x9c"},
   };
+  // Playing keys (digits, Enter) also come as KeyDown; only the text-field events count here.
+  events.erase(std::remove_if(events.begin(), events.end(),
+                              [](const engine::BackendEvent& e) {
+                                return e.type != BackendEventType::Key && e.type != BackendEventType::Text;
+                              }),
+               events.end());
   ASSERT_EQ(events.size(), std::size(want));
   for (size_t i = 0; i < events.size(); ++i) {
     SCOPED_TRACE(i);
