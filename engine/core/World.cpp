@@ -211,7 +211,7 @@ void World::RunPendingStarts() {
   // Starting may create components that also need starting this frame.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (c->started_ || !Runs(c)) continue;
     c->started_ = true;
     c->Start();
   }
@@ -249,7 +249,7 @@ void World::RunPhysicsStep() {
   std::vector<Component*> comps;
   CollectComponents(comps);
   for (Component* c : comps)
-    if (c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+    if (c->started_ && Runs(c)) c->FixedUpdate();
   contacts_->Step(*this);
   ++time_.stepCount_;
   scheduler_.SetStep(time_.stepCount_);
@@ -263,11 +263,11 @@ void World::RunUpdate() {
   std::vector<Component*> comps;
   CollectComponents(comps);
   for (Component* c : comps)
-    if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+    if (c->started_ && Runs(c)) c->Update();
   scheduler_.RunUpdatePass(time_.deltaTime_, time_.unscaledDeltaTime_);
   CollectComponents(comps);
   for (Component* c : comps)
-    if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+    if (c->started_ && Runs(c)) c->LateUpdate();
 }
 
 void World::EndFrame() {

@@ -103,6 +103,11 @@ class World {
   std::vector<Component*> batchedWake_;
   std::vector<size_t> batchStarts_;  // where each running wake pass begins in batchedWake_
   int batchDepth_ = 0;
+  // Component::IsActiveAndEnabled, inlined for the loops that ask it of
+  // every component each step and frame.
+  static bool Runs(const Component* c) {
+    return c->enabled_ && !c->IsDestroyed() && c->object_->activeInHierarchy_;
+  }
   unsigned long long nextSerial_ = 1;
   unsigned long long hierarchyVersion_ = 0;
 };

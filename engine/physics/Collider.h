@@ -71,6 +71,7 @@ class Collider : public Component {
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
     unsigned long long stamp = 0;
     unsigned shape = 0;
+    unsigned long long gathered = 0;  // the last gathering that listed it
   } grid_;
 };
 

@@ -159,8 +159,9 @@ void ContactSystem::Unfile(Collider* c) {
     }
 }
 
-// Still colliders whose cells the body's bounds touch, each once.
-void ContactSystem::Gather(const Collider& body, std::vector<Collider*>& out) const {
+// Still colliders whose cells the body's bounds touch, each once, in no
+// particular order (pairs are sorted afterwards).
+void ContactSystem::Gather(const Collider& body, std::vector<Collider*>& out) {
   out.clear();
   CellRange r = CellsOf(body.WorldBounds(), cellSize_);
   if (!r.ok) {
@@ -170,14 +171,17 @@ void ContactSystem::Gather(const Collider& body, std::vector<Collider*>& out) co
     return;
   }
   out = large_;
+  ++gathering_;
   for (int x = r.x0; x <= r.x1; ++x)
     for (int y = r.y0; y <= r.y1; ++y) {
       auto cell = cells_.find(CellKey(x, y));
-      if (cell != cells_.end()) out.insert(out.end(), cell->second.begin(), cell->second.end());
+      if (cell == cells_.end()) continue;
+      for (Collider* c : cell->second) {
+        if (c->grid_.gathered == gathering_) continue;
+        c->grid_.gathered = gathering_;
+        out.push_back(c);
+      }
     }
-  std::sort(out.begin(), out.end(),
-            [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
-  out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 void ContactSystem::Step(World& world) {
@@ -214,8 +218,11 @@ void ContactSystem::Step(World& world) {
     Collider* body = bodies[i];
     for (size_t j = i + 1; j < bodies.size(); ++j) consider(body, bodies[j]);
     Gather(*body, near);
+    // Filed colliders' bounds were brought up to date above: test them
+    // before anything that reaches out to their objects.
+    const Aabb bounds = body->WorldBounds();
     for (Collider* c : near)
-      if (!c->IsDestroyed() && Live(c)) consider(body, c);
+      if (bounds.Overlaps(c->bounds_) && Live(c)) consider(body, c);
   }
   std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
     if (x.a->serial_ != y.a->serial_) return x.a->serial_ < y.a->serial_;

@@ -67,10 +67,11 @@ class ContactSystem {
   static unsigned long long CellKey(int x, int y);
   void File(Collider* c);
   void Unfile(Collider* c);
-  void Gather(const Collider& body, std::vector<Collider*>& out) const;
+  void Gather(const Collider& body, std::vector<Collider*>& out);
   float cellSize_ = 64.0f;
   std::unordered_map<unsigned long long, std::vector<Collider*>> cells_;
   std::vector<Collider*> large_;  // too big or not finite: met by every body
+  unsigned long long gathering_ = 0;
 };
 
 }  // namespace engine
