@@ -12,6 +12,7 @@ const std::string& Component::Name() const { return object_->Name(); }
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  ++object_->GetWorld().hierarchyVersion_;
   if (IsDestroyed() || !object_->ActiveInHierarchy()) return;
   World& world = GetWorld();
   if (enabled)

@@ -1,27 +1,72 @@
 #include "engine/core/Object.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
 
 namespace engine {
+namespace {
+// Shared by every world, so a stamp is never reused by another object.
+unsigned long long NextTransformStamp() {
+  static unsigned long long last = 0;
+  return ++last;
+}
+
+// Bit for bit, so -0 against 0 still counts as a change.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
 
 Object::Object(World* world, std::string name, unsigned long long serial)
-    : world_(world), name_(std::move(name)), serial_(serial) {}
+    : world_(world), name_(std::move(name)), serial_(serial), transformStamp_(NextTransformStamp()) {}
+
+void Object::TransformChanged() {
+  unsigned long long stamp = NextTransformStamp();
+  std::vector<Object*> stack{this};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->transformStamp_ = stamp;
+    for (Object* child : o->children_) stack.push_back(child);
+  }
+}
+
+// Setting the same value again (common in layout code) keeps the stamp.
+void Object::SetLocalPosition(Vec3 p) {
+  if (SameBits(p, localPosition_)) return;
+  localPosition_ = p;
+  TransformChanged();
+}
+
+void Object::SetLocalRotation(float degrees) {
+  if (SameBits(degrees, localRotation_)) return;
+  localRotation_ = degrees;
+  TransformChanged();
+}
+
+void Object::SetLocalScale(Vec3 s) {
+  if (SameBits(s, localScale_)) return;
+  localScale_ = s;
+  TransformChanged();
+}
 
 Object::~Object() { token_->gone = true; }
 
-bool Object::ActiveInHierarchy() const {
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+void Object::ActiveChanged() {
+  activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+  for (Object* child : children_) child->ActiveChanged();
 }
 
 void Object::SetActive(bool active) {
   if (activeSelf_ == active) return;
+  ++world_->hierarchyVersion_;
   bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  ActiveChanged();
   bool isActive = ActiveInHierarchy();
   if (IsDestroyed() || wasActive == isActive) return;
   if (isActive)
@@ -33,18 +78,21 @@ void Object::SetActive(bool active) {
 void Object::SetParent(Object* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;
   if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+  ++world_->hierarchyVersion_;
   Affine2 world = WorldMatrix();
   bool wasActive = ActiveInHierarchy();
   auto& oldList = parent_ ? parent_->children_ : world_->roots_;
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
   (parent_ ? parent_->children_ : world_->roots_).push_back(this);
+  ActiveChanged();
   if (worldPositionStays) {
     Affine2 local = parent_ ? parent_->WorldMatrix().Inverse() * world : world;
     localPosition_ = {local.tx, local.ty, localPosition_.z};
     localRotation_ = local.RotationDeg();
     localScale_ = {local.ScaleX(), local.ScaleY(), localScale_.z};
   }
+  TransformChanged();
   bool isActive = ActiveInHierarchy();
   if (wasActive != isActive && !IsDestroyed()) {
     if (isActive)
@@ -66,6 +114,7 @@ int Object::SiblingIndex() const {
 }
 
 void Object::SetSiblingIndex(int index) {
+  ++world_->hierarchyVersion_;
   auto& list = parent_ ? parent_->children_ : world_->roots_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   index = std::clamp(index, 0, static_cast<int>(list.size()));
@@ -128,7 +177,7 @@ Vec3 Object::WorldPosition() const {
 
 void Object::SetWorldPosition(Vec3 p) {
   Vec2 local = parent_ ? parent_->WorldToLocal(p.xy()) : p.xy();
-  localPosition_ = {local.x, local.y, localPosition_.z};
+  SetLocalPosition(Vec3{local.x, local.y, localPosition_.z});
 }
 
 Vec2 Object::WorldScale() const {
@@ -149,7 +198,7 @@ void Object::ApplyOwnAnchors() {
   Vec2 hi{pr.x + anchors_->max.x * pr.w + anchors_->offsetMax.x,
           pr.y + anchors_->max.y * pr.h + anchors_->offsetMax.y};
   size_ = {std::max(0.0f, hi.x - lo.x), std::max(0.0f, hi.y - lo.y)};
-  localPosition_ = {lo.x + pivot_.x * size_.x, lo.y + pivot_.y * size_.y, localPosition_.z};
+  SetLocalPosition(Vec3{lo.x + pivot_.x * size_.x, lo.y + pivot_.y * size_.y, localPosition_.z});
 }
 
 void Object::ApplyLayout() {

@@ -40,7 +40,9 @@ class Object {
   void SetName(std::string name) { name_ = std::move(name); }
 
   bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  // Kept up to date by SetActive and SetParent, as it is asked for every
+  // component several times a frame.
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   // Hierarchy.
@@ -61,12 +63,16 @@ class Object {
 
   // Transform (rotation about z in degrees, counter-clockwise).
   Vec3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalPosition(Vec2 p) { localPosition_ = {p.x, p.y, localPosition_.z}; }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalPosition(Vec2 p) { SetLocalPosition(Vec3{p.x, p.y, localPosition_.z}); }
   float LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees);
   Vec3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s);
+  // Changes whenever the world matrix of this object may have changed (its
+  // own transform, an ancestor's, or its parent): lets callers cache what
+  // they derive from the world matrix.
+  unsigned long long TransformStamp() const { return transformStamp_; }
   Affine2 LocalMatrix() const;
   Affine2 WorldMatrix() const;
   Vec3 WorldPosition() const;
@@ -117,12 +123,17 @@ class Object {
   Object(World* world, std::string name, unsigned long long serial);
   void AttachComponent(Component* component);
   void ApplyOwnAnchors();
+  // Gives this object and its descendants a fresh transform stamp.
+  void TransformChanged();
+  // Works out ActiveInHierarchy again for this object and its descendants.
+  void ActiveChanged();
 
   World* world_;
   std::string name_;
   std::shared_ptr<LifeToken> token_ = std::make_shared<LifeToken>();
   unsigned long long serial_;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool dontDestroyOnLoad_ = false;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
@@ -133,6 +144,7 @@ class Object {
   Vec2 size_{100, 100};
   Vec2 pivot_{0.5f, 0.5f};
   std::optional<Anchors> anchors_;
+  unsigned long long transformStamp_;
 };
 
 template <typename T, typename... Args>

@@ -28,9 +28,11 @@ World* World::Current() { return currentWorld; }
 Object* World::CreateObject(std::string name, Object* parent) {
   owned_.push_back(std::unique_ptr<Object>(new Object(this, std::move(name), nextSerial_++)));
   Object* object = owned_.back().get();
+  ++hierarchyVersion_;
   if (parent && !parent->IsDestroyed()) {
     object->parent_ = parent;
     parent->children_.push_back(object);
+    object->activeInHierarchy_ = parent->activeInHierarchy_;
   } else {
     roots_.push_back(object);
   }
@@ -73,6 +75,7 @@ void World::EndBatch() {
 void World::OnComponentAttached(Component* component) {
   component->serial_ = nextSerial_++;
   components_.push_back(component);
+  ++hierarchyVersion_;
   if (batchDepth_ > 0) {
     batchedWake_.push_back(component);
     return;
@@ -136,6 +139,7 @@ void World::Deactivate(Object* object) {
 void World::MarkGone(Object* object) {
   if (object->token_->gone) return;
   object->token_->gone = true;
+  ++hierarchyVersion_;
   for (auto& c : object->components_) {
     scheduler_.StopAllOf(c.get());
     c->token_->gone = true;
@@ -174,6 +178,7 @@ void World::DestroyComponent(Component* component) {
   if (!component || component->IsDestroyed()) return;
   scheduler_.StopAllOf(component);
   component->token_->gone = true;
+  ++hierarchyVersion_;
   if (component->enabledCalled_) {
     component->enabledCalled_ = false;
     component->OnDisable();
@@ -206,7 +211,7 @@ void World::RunPendingStarts() {
   // Starting may create components that also need starting this frame.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (c->started_ || !Runs(c)) continue;
     c->started_ = true;
     c->Start();
   }
@@ -244,7 +249,7 @@ void World::RunPhysicsStep() {
   std::vector<Component*> comps;
   CollectComponents(comps);
   for (Component* c : comps)
-    if (c->started_ && c->IsActiveAndEnabled()) c->FixedUpdate();
+    if (c->started_ && Runs(c)) c->FixedUpdate();
   contacts_->Step(*this);
   ++time_.stepCount_;
   scheduler_.SetStep(time_.stepCount_);
@@ -258,11 +263,11 @@ void World::RunUpdate() {
   std::vector<Component*> comps;
   CollectComponents(comps);
   for (Component* c : comps)
-    if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+    if (c->started_ && Runs(c)) c->Update();
   scheduler_.RunUpdatePass(time_.deltaTime_, time_.unscaledDeltaTime_);
   CollectComponents(comps);
   for (Component* c : comps)
-    if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+    if (c->started_ && Runs(c)) c->LateUpdate();
 }
 
 void World::EndFrame() {
@@ -291,6 +296,7 @@ void World::FreeObject(Object* object) {
 
 void World::FlushDestroyed() {
   while (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) {
+    ++hierarchyVersion_;
     auto components = std::move(pendingComponentDestroy_);
     pendingComponentDestroy_.clear();
     for (Component* c : components) {

@@ -48,6 +48,11 @@ class World {
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
+  // Changes whenever what FindObject(s)OfType would return may have changed
+  // (objects or components made, destroyed, enabled, moved in the tree), so
+  // a caller can keep what it found between frames.
+  unsigned long long HierarchyVersion() const { return hierarchyVersion_; }
+
   Time& GetTime() { return time_; }
   const Time& GetTime() const { return time_; }
   Scheduler& Sequences() { return scheduler_; }
@@ -103,7 +108,14 @@ class World {
   std::vector<size_t> batchStarts_;  // where each running wake pass begins in batchedWake_
   int batchDepth_ = 0;
   bool quitRequested_ = false;
+
+  // Component::IsActiveAndEnabled, inlined for the loops that ask it of
+  // every component each step and frame.
+  static bool Runs(const Component* c) {
+    return c->enabled_ && !c->IsDestroyed() && c->object_->activeInHierarchy_;
+  }
   unsigned long long nextSerial_ = 1;
+  unsigned long long hierarchyVersion_ = 0;
 };
 
 namespace world_detail {

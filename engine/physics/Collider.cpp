@@ -7,32 +7,24 @@
 
 namespace engine {
 
-OrientedBox BoxCollider::WorldBox() const {
+void BoxCollider::Recompute() const {
   Affine2 m = GetObject().WorldMatrix();
-  OrientedBox box;
-  box.center = m.Apply(Offset());
-  box.halfExtents = {std::fabs(size_.x * m.ScaleX()) * 0.5f, std::fabs(size_.y * m.ScaleY()) * 0.5f};
-  box.angleDegrees = m.RotationDeg();
-  return box;
-}
-
-Aabb BoxCollider::WorldBounds() const {
-  OrientedBox b = WorldBox();
+  OrientedBox& b = box_;
+  b.center = m.Apply(Offset());
+  b.halfExtents = {std::fabs(size_.x * m.ScaleX()) * 0.5f, std::fabs(size_.y * m.ScaleY()) * 0.5f};
+  b.angleDegrees = m.RotationDeg();
   float r = b.angleDegrees * kDegToRad, c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
   Vec2 ext{b.halfExtents.x * c + b.halfExtents.y * s, b.halfExtents.x * s + b.halfExtents.y * c};
-  return {b.center - ext, b.center + ext};
+  bounds_ = {b.center - ext, b.center + ext};
 }
 
-Circle CircleCollider::WorldCircle() const {
+void CircleCollider::Recompute() const {
   Affine2 m = GetObject().WorldMatrix();
   // A circle stays round: the larger axis scale wins.
   float scale = std::fmax(m.ScaleX(), m.ScaleY());
-  return {m.Apply(Offset()), std::fabs(radius_) * scale};
-}
-
-Aabb CircleCollider::WorldBounds() const {
-  Circle c = WorldCircle();
-  return {{c.center.x - c.radius, c.center.y - c.radius}, {c.center.x + c.radius, c.center.y + c.radius}};
+  circle_ = {m.Apply(Offset()), std::fabs(radius_) * scale};
+  const Circle& c = circle_;
+  bounds_ = {{c.center.x - c.radius, c.center.y - c.radius}, {c.center.x + c.radius, c.center.y + c.radius}};
 }
 
 void Collider::OnEnable() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/physics/Geometry.h"
 
 namespace engine {
@@ -17,11 +18,19 @@ struct Aabb {
 class Collider : public Component {
  public:
   Vec2 Offset() const { return offset_; }
-  void SetOffset(Vec2 offset) { offset_ = offset; }
+  void SetOffset(Vec2 offset) {
+    offset_ = offset;
+    ShapeChanged();
+  }
   bool IsTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
 
-  virtual Aabb WorldBounds() const = 0;
+  // World-space shapes are cached until the object, an ancestor or the
+  // shape itself changes, so still colliders cost nothing per step.
+  Aabb WorldBounds() const {
+    Refresh();
+    return bounds_;
+  }
   // Narrow phase against another collider; the normal points from this
   // collider towards the other.
   virtual bool Collide(const Collider& other, Manifold* out) const = 0;
@@ -33,36 +42,79 @@ class Collider : public Component {
   // Enabled colliders are registered with the world's contact system.
   void OnEnable() override;
   void OnDisable() override;
+  void ShapeChanged() { ++shapeVersion_; }
+  void Refresh() const {
+    if (cachedStamp_ != GetObject().TransformStamp() || cachedShape_ != shapeVersion_) {
+      Recompute();
+      cachedStamp_ = GetObject().TransformStamp();
+      cachedShape_ = shapeVersion_;
+    }
+  }
+  // Fills the world shape and `bounds_` from the current transform.
+  virtual void Recompute() const = 0;
+  mutable Aabb bounds_;
 
  private:
   friend class KinematicBody;
+  friend class ContactSystem;
   Vec2 offset_;
   bool onBody_ = false;
   bool isTrigger_ = false;
+  unsigned shapeVersion_ = 1;
+  mutable unsigned long long cachedStamp_ = 0;
+  mutable unsigned cachedShape_ = 0;
+  // The contact system's grid of still colliders: the cells this one is
+  // filed under, and the shape they were taken from.
+  struct GridPlace {
+    bool filed = false;
+    bool large = false;  // too big (or not finite) for cells: tested always
+    int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    unsigned long long stamp = 0;
+    unsigned shape = 0;
+    unsigned long long gathered = 0;  // the last gathering that listed it
+  } grid_;
 };
 
 class BoxCollider : public Collider {
  public:
   Vec2 Size() const { return size_; }
-  void SetSize(Vec2 size) { size_ = size; }
-  OrientedBox WorldBox() const;
-  Aabb WorldBounds() const override;
+  void SetSize(Vec2 size) {
+    size_ = size;
+    ShapeChanged();
+  }
+  OrientedBox WorldBox() const {
+    Refresh();
+    return box_;
+  }
   bool Collide(const Collider& other, Manifold* out) const override;
+
+ protected:
+  void Recompute() const override;
 
  private:
   Vec2 size_{1, 1};
+  mutable OrientedBox box_;
 };
 
 class CircleCollider : public Collider {
  public:
   float Radius() const { return radius_; }
-  void SetRadius(float radius) { radius_ = radius; }
-  engine::Circle WorldCircle() const;
-  Aabb WorldBounds() const override;
+  void SetRadius(float radius) {
+    radius_ = radius;
+    ShapeChanged();
+  }
+  engine::Circle WorldCircle() const {
+    Refresh();
+    return circle_;
+  }
   bool Collide(const Collider& other, Manifold* out) const override;
+
+ protected:
+  void Recompute() const override;
 
  private:
   float radius_ = 0.5f;
+  mutable engine::Circle circle_;
 };
 
 // Marks an object that moves by itself (ball, paddle, drops): only pairs in

@@ -1,6 +1,7 @@
 #include "engine/physics/ContactSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/World.h"
@@ -9,11 +10,33 @@
 namespace engine {
 namespace {
 
-struct Candidate {
-  Collider* collider;
-  Aabb bounds;
-  bool body;
+// A collider spanning more cells than this a side is kept out of the grid
+// and tested against every body instead.
+constexpr float kMaxCellsPerSide = 32.0f;
+// Cell coordinates stay well inside int.
+constexpr float kMaxCellCoordinate = 1.0e8f;
+
+struct CellRange {
+  bool ok = false;
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
 };
+
+// Cells touched by the bounds, edges included. floor(v / size) never
+// decreases as v grows, so bounds that overlap or touch share a cell.
+CellRange CellsOf(const Aabb& b, float size) {
+  float x0 = std::floor(b.min.x / size), y0 = std::floor(b.min.y / size);
+  float x1 = std::floor(b.max.x / size), y1 = std::floor(b.max.y / size);
+  CellRange r;
+  for (float v : {x0, y0, x1, y1})
+    if (!(std::fabs(v) < kMaxCellCoordinate)) return r;  // also NaN
+  if (!(x1 - x0 < kMaxCellsPerSide && y1 - y0 < kMaxCellsPerSide)) return r;
+  r.ok = true;
+  r.x0 = static_cast<int>(x0);
+  r.y0 = static_cast<int>(y0);
+  r.x1 = static_cast<int>(x1);
+  r.y1 = static_cast<int>(y1);
+  return r;
+}
 
 enum class EventKind { Begin, End };
 
@@ -78,45 +101,144 @@ void ContactSystem::Add(Collider* collider) {
 }
 
 void ContactSystem::Remove(Collider* collider) {
+  Unfile(collider);
   auto at = std::find(colliders_.begin(), colliders_.end(), collider);
   if (at != colliders_.end()) colliders_.erase(at);
 }
 
+void ContactSystem::SetCellSize(float size) {
+  if (!(size > 0.0f) || !std::isfinite(size) || size == cellSize_) return;
+  for (Collider* c : colliders_) Unfile(c);
+  cellSize_ = size;
+}
+
+unsigned long long ContactSystem::CellKey(int x, int y) {
+  return (static_cast<unsigned long long>(static_cast<unsigned>(x)) << 32) | static_cast<unsigned>(y);
+}
+
+void ContactSystem::File(Collider* c) {
+  Collider::GridPlace& place = c->grid_;
+  CellRange r = CellsOf(c->WorldBounds(), cellSize_);
+  place.stamp = c->GetObject().TransformStamp();
+  place.shape = c->shapeVersion_;
+  if (place.filed && !place.large && r.ok && r.x0 == place.x0 && r.y0 == place.y0 && r.x1 == place.x1 &&
+      r.y1 == place.y1)
+    return;  // moved within its cells
+  Unfile(c);
+  place.stamp = c->GetObject().TransformStamp();
+  place.shape = c->shapeVersion_;
+  place.filed = true;
+  place.large = !r.ok;
+  if (place.large) {
+    large_.push_back(c);
+    return;
+  }
+  place.x0 = r.x0;
+  place.y0 = r.y0;
+  place.x1 = r.x1;
+  place.y1 = r.y1;
+  for (int x = r.x0; x <= r.x1; ++x)
+    for (int y = r.y0; y <= r.y1; ++y) cells_[CellKey(x, y)].push_back(c);
+}
+
+void ContactSystem::Unfile(Collider* c) {
+  Collider::GridPlace& place = c->grid_;
+  if (!place.filed) return;
+  place.filed = false;
+  if (place.large) {
+    large_.erase(std::remove(large_.begin(), large_.end(), c), large_.end());
+    return;
+  }
+  for (int x = place.x0; x <= place.x1; ++x)
+    for (int y = place.y0; y <= place.y1; ++y) {
+      auto cell = cells_.find(CellKey(x, y));
+      if (cell == cells_.end()) continue;
+      auto& list = cell->second;
+      list.erase(std::remove(list.begin(), list.end(), c), list.end());
+      if (list.empty()) cells_.erase(cell);
+    }
+}
+
+// Still colliders whose cells the body's bounds touch, each once, in no
+// particular order (pairs are sorted afterwards).
+void ContactSystem::Gather(const Collider& body, std::vector<Collider*>& out) {
+  out.clear();
+  CellRange r = CellsOf(body.WorldBounds(), cellSize_);
+  if (!r.ok) {
+    // A body too large for cells meets every still collider by its bounds.
+    for (Collider* c : colliders_)
+      if (c->grid_.filed) out.push_back(c);
+    return;
+  }
+  out = large_;
+  ++gathering_;
+  for (int x = r.x0; x <= r.x1; ++x)
+    for (int y = r.y0; y <= r.y1; ++y) {
+      auto cell = cells_.find(CellKey(x, y));
+      if (cell == cells_.end()) continue;
+      for (Collider* c : cell->second) {
+        if (c->grid_.gathered == gathering_) continue;
+        c->grid_.gathered = gathering_;
+        out.push_back(c);
+      }
+    }
+}
+
 void ContactSystem::Step(World& world) {
   (void)world;
-  // Serial order makes the report order independent of the hierarchy.
-  std::vector<Candidate> candidates;
-  candidates.reserve(colliders_.size());
-  for (Collider* c : colliders_)
-    if (!c->IsDestroyed() && c->IsActiveAndEnabled()) candidates.push_back({c, c->WorldBounds(), c->OnBody()});
-
-  std::vector<Event> events;
-  std::set<std::pair<unsigned long long, unsigned long long>> seen;
-  // Only moving bodies meet anything: test each body against every other
-  // collider, and each pair of bodies once.
-  std::vector<size_t> bodies;
-  for (size_t i = 0; i < candidates.size(); ++i)
-    if (candidates[i].body) bodies.push_back(i);
-  std::vector<std::pair<size_t, size_t>> pairs;
-  for (size_t i : bodies) {
-    for (size_t j = 0; j < candidates.size(); ++j) {
-      if (j == i || (candidates[j].body && j < i)) continue;
-      if (&candidates[i].collider->GetObject() == &candidates[j].collider->GetObject()) continue;
-      if (!candidates[i].bounds.Overlaps(candidates[j].bounds)) continue;
-      pairs.emplace_back(std::min(i, j), std::max(i, j));
+  // Bodies are tested against the still colliders sharing their cells and
+  // against each other. Pairs are ordered by the serials of their colliders
+  // (smaller first), which makes the report order independent of the
+  // hierarchy and of the grid.
+  std::vector<Collider*> bodies;
+  for (Collider* c : colliders_) {
+    if (c->OnBody()) {
+      Unfile(c);
+      if (Live(c)) bodies.push_back(c);
+      continue;
     }
+    const Collider::GridPlace& place = c->grid_;
+    if (!place.filed || place.stamp != c->GetObject().TransformStamp() || place.shape != c->shapeVersion_)
+      File(c);
   }
-  std::sort(pairs.begin(), pairs.end());
-  for (auto [i, j] : pairs) {
-    const Candidate& a = candidates[i];
-    const Candidate& b = candidates[j];
+
+  struct Pair {
+    Collider* a;
+    Collider* b;
+  };
+  std::vector<Pair> pairs;
+  std::vector<Collider*> near;
+  auto consider = [&](Collider* x, Collider* y) {
+    if (&x->GetObject() == &y->GetObject()) return;
+    if (!x->WorldBounds().Overlaps(y->WorldBounds())) return;
+    if (y->serial_ < x->serial_) std::swap(x, y);
+    pairs.push_back({x, y});
+  };
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    Collider* body = bodies[i];
+    for (size_t j = i + 1; j < bodies.size(); ++j) consider(body, bodies[j]);
+    Gather(*body, near);
+    // Filed colliders' bounds were brought up to date above: test them
+    // before anything that reaches out to their objects.
+    const Aabb bounds = body->WorldBounds();
+    for (Collider* c : near)
+      if (bounds.Overlaps(c->bounds_) && Live(c)) consider(body, c);
+  }
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
+    if (x.a->serial_ != y.a->serial_) return x.a->serial_ < y.a->serial_;
+    return x.b->serial_ < y.b->serial_;
+  });
+
+  std::set<std::pair<unsigned long long, unsigned long long>> seen;
+  std::vector<Event> events;
+  for (const Pair& p : pairs) {
     Manifold m;
-    if (!a.collider->Collide(*b.collider, &m)) continue;
-    auto key = std::make_pair(a.collider->serial_, b.collider->serial_);
+    if (!p.a->Collide(*p.b, &m)) continue;
+    auto key = std::make_pair(p.a->serial_, p.b->serial_);
     seen.insert(key);
     if (touching_.count(key)) continue;
-    touching_[key] = {a.collider, b.collider, a.collider->IsTrigger() || b.collider->IsTrigger()};
-    events.push_back({key, EventKind::Begin, a.collider, b.collider, m});
+    touching_[key] = {p.a, p.b, p.a->IsTrigger() || p.b->IsTrigger()};
+    events.push_back({key, EventKind::Begin, p.a, p.b, m});
   }
   for (auto it = touching_.begin(); it != touching_.end();) {
     if (seen.count(it->first)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,10 @@ class ContactSystem {
   void Remove(Collider* collider);
   int ColliderCount() const { return static_cast<int>(colliders_.size()); }
   int TouchingPairCount() const { return static_cast<int>(touching_.size()); }
+  // Side of the square cells still colliders are filed under (world units).
+  // Pairs never depend on it, only the cost of finding them does.
+  float CellSize() const { return cellSize_; }
+  void SetCellSize(float size);
 
   // Calls the contact hook of one component (the hooks are protected).
   static void Notify(Component& c, const Contact& contact, bool trigger, bool begin);
@@ -56,6 +61,17 @@ class ContactSystem {
   // Key: collider serials, smaller first.
   std::map<std::pair<unsigned long long, unsigned long long>, PairState> touching_;
   std::vector<Collider*> colliders_;  // by component serial
+
+  // Uniform grid of the still colliders' bounds, so a moving body meets only
+  // what shares its cells; kept up to date as still colliders move.
+  static unsigned long long CellKey(int x, int y);
+  void File(Collider* c);
+  void Unfile(Collider* c);
+  void Gather(const Collider& body, std::vector<Collider*>& out);
+  float cellSize_ = 64.0f;
+  std::unordered_map<unsigned long long, std::vector<Collider*>> cells_;
+  std::vector<Collider*> large_;  // too big or not finite: met by every body
+  unsigned long long gathering_ = 0;
 };
 
 }  // namespace engine

@@ -79,21 +79,36 @@ void AutoPlayer::Release(engine::Vec2 p) {
   pressed_ = false;
 }
 
-engine::Vec2 AutoPlayer::BlocksCentre(engine::Vec2 fallback) const {
+engine::Vec2 AutoPlayer::BlocksCentre(engine::Vec2 fallback) {
   BallManager* balls = BallManager::GetInstance();
   engine::Object* holder = balls && balls->GetBall() ? balls->GetBall()->GetObject().Parent() : nullptr;
   if (!holder) return fallback;
+  const std::vector<GameBlock*>& blocks = blocks_.Of(GetWorld());
+  if (spotsVersion_ != blocks_.Version() || spotsHolder_ != holder ||
+      spotsHolderStamp_ != holder->TransformStamp() || spots_.size() != blocks.size()) {
+    spots_.assign(blocks.size(), BlockSpot{});
+    spotsVersion_ = blocks_.Version();
+    spotsHolder_ = holder;
+    spotsHolderStamp_ = holder->TransformStamp();
+  }
   engine::Vec2 sum;
   int n = 0;
-  for (GameBlock* block : GetWorld().FindObjectsOfType<GameBlock>()) {
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    GameBlock* block = blocks[i];
     if (block->Property().color == EColor::BARRICADE) continue;
-    sum += holder->WorldToLocal(block->GetObject().WorldPosition().xy());
+    BlockSpot& spot = spots_[i];
+    // Stamps are never 0, so a fresh spot is always worked out.
+    if (spot.stamp != block->GetObject().TransformStamp()) {
+      spot.local = holder->WorldToLocal(block->GetObject().WorldPosition().xy());
+      spot.stamp = block->GetObject().TransformStamp();
+    }
+    sum += spot.local;
     ++n;
   }
   return n ? sum / static_cast<float>(n) : fallback;
 }
 
-float AutoPlayer::SteeringTarget(float paddleHalfWidth) const {
+float AutoPlayer::SteeringTarget(float paddleHalfWidth) {
   BallManager* balls = BallManager::GetInstance();
   if (!balls) return 0;
   engine::Object* paddle =
@@ -274,13 +289,13 @@ void AutoPlayer::TapMenus() {
   if (menuWait_ < kMenuLookTime) return;
   menuWait_ = 0;
   engine::Object* target = nullptr;
-  IntroController* intro = GetWorld().FindObjectOfType<IntroController>();
+  IntroController* intro = intro_.FirstOf(GetWorld());
   if (intro && intro->IsOpenStart() && !intro->IsClickButton()) {
     target = intro->GetObject().Find("Play");
   } else if (!intro) {
     // The map: the button of the next stage, or the last one once every
     // stage is cleared.
-    DynamicScrollList* map = GetWorld().FindObjectOfType<DynamicScrollList>();
+    DynamicScrollList* map = map_.FirstOf(GetWorld());
     StageButton* next = map ? map->NextStageButton() : nullptr;
     if (map && !next) next = map->ButtonOfStage(map->totalStage);
     if (auto* sections = map ? nullptr : GetWorld().FindObjectOfType<DynamicScrollList_Wobbleton>()) {
@@ -306,7 +321,7 @@ float AutoPlayer::StepsToNextCatch(float lineY) const {
   return soonest;
 }
 
-bool AutoPlayer::DropWorthCatching(float lineY, float* x) const {
+bool AutoPlayer::DropWorthCatching(float lineY, float* x) {
   if (StepsToNextCatch(lineY) < kSafeSteps) return false;
   float lowest = 1e9f;
   bool found = false;
@@ -317,16 +332,16 @@ bool AutoPlayer::DropWorthCatching(float lineY, float* x) const {
     *x = p.x;
     found = true;
   };
-  for (DropItem* drop : GetWorld().FindObjectsOfType<DropItem>())
+  for (DropItem* drop : drops_.Of(GetWorld()))
     if (drop->Item() != EDropItem::SHORTBAR) consider(drop->GetObject());
-  for (DropGold* coin : GetWorld().FindObjectsOfType<DropGold>()) consider(coin->GetObject());
+  for (DropGold* coin : coins_.Of(GetWorld())) consider(coin->GetObject());
   return found;
 }
 
 bool AutoPlayer::TapOwnedItem() {
   PlayerData* data = PlayerData::GetInstance();
   if (!data) return false;
-  for (UseItemButton* button : GetWorld().FindObjectsOfType<UseItemButton>()) {
+  for (UseItemButton* button : itemButtons_.Of(GetWorld())) {
     int owned = 0;
     switch (button->Item()) {
       case EUseItem::BIGBALL:

@@ -1,21 +1,32 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/FoundObjects.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Object;
 class World;
-}
+}  // namespace engine
 
 namespace game {
 
 class Ball;
+class DropGold;
+class DropItem;
+class DynamicScrollList;
+class GameBlock;
+class IntroController;
 class StageManager;
 class TouchBoard;
 class BallManager;
 class PlayerManager;
 class EditorManager;
+
+class UseItemButton;
 
 // The built-in player: plays through the same pointer events a person makes.
 // It taps through the pages shown before play, aims and launches, then keeps
@@ -55,14 +66,14 @@ class AutoPlayer : public engine::Component {
   void Press(engine::Vec2 canvasPoint);
   void Drag(engine::Vec2 canvasPoint);
   void Release(engine::Vec2 canvasPoint);
-  float SteeringTarget(float paddleHalfWidth) const;
+  float SteeringTarget(float paddleHalfWidth);
   // Steps until the first ball comes down to the paddle's line.
   float StepsToNextCatch(float lineY) const;
   // The x of a falling drop or coin worth catching before the next ball, if any.
-  bool DropWorthCatching(float lineY, float* x) const;
+  bool DropWorthCatching(float lineY, float* x);
   // Taps the bar button of a use-item the player owns; false when none.
   bool TapOwnedItem();
-  engine::Vec2 BlocksCentre(engine::Vec2 fallback) const;
+  engine::Vec2 BlocksCentre(engine::Vec2 fallback);
 
   // Seconds a popup over the stage is looked at before it is tapped away.
   static constexpr float kPopupReadTime = 0.6f;
@@ -89,6 +100,23 @@ class AutoPlayer : public engine::Component {
   bool editorDone_ = false;
   engine::Vec2 aim_;
   engine::Vec2 last_;
+
+  // What it looks at every frame, found again only when the tree changes.
+  engine::FoundObjects<GameBlock> blocks_;
+  engine::FoundObjects<DropItem> drops_;
+  engine::FoundObjects<DropGold> coins_;
+  engine::FoundObjects<UseItemButton> itemButtons_;
+  engine::FoundObjects<IntroController> intro_;
+  engine::FoundObjects<DynamicScrollList> map_;
+  // Each block's place in the ball holder, kept while neither moves.
+  struct BlockSpot {
+    unsigned long long stamp = 0;
+    engine::Vec2 local;
+  };
+  std::vector<BlockSpot> spots_;
+  unsigned long long spotsVersion_ = 0;
+  const engine::Object* spotsHolder_ = nullptr;
+  unsigned long long spotsHolderStamp_ = 0;
 };
 
 }  // namespace game
