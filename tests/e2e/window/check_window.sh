@@ -53,6 +53,10 @@ DISPLAY=:$(head -n 1 "$out/display")
 export DISPLAY
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
+# A window brings the desktop's libraries (D-Bus, X, the GL driver), which
+# keep a few allocations until exit. Leaks of our own are looked for by the
+# headless runs and the unit tests; here they would only report those.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 openbox --sm-disable >"$out/openbox.log" 2>&1 &
 wm=$!
 sleep 1
@@ -116,7 +120,8 @@ for renderer in ${RENDERERS:-default opengl opengles2 software}; do
   [ $shown -eq 0 ] || fail "$renderer: the X server never showed the stage in the window"
 
   [ "$renderer" = default ] && continue
-  "$window_check" "$content" "$dir" >"$dir/window_check.txt" 2>&1 || fail "$renderer: $(grep FAIL "$dir/window_check.txt")"
+  "$window_check" "$content" "$dir" >"$dir/window_check.txt" 2>&1 ||
+    fail "$renderer: the window check failed: $(grep -m 3 -E 'FAIL|ERROR|SUMMARY' "$dir/window_check.txt")"
   for step in start resized minimised_restored fullscreen windowed targets_reset device_reset; do
     printf '%s after %s: ' "$renderer" "$step"
     "$compare" "$dir/headless_$step.png" "$dir/window_$step.png" || fail "$renderer: the window after $step"
