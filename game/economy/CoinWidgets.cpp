@@ -31,10 +31,7 @@ constexpr float kCloseTime = 0.3f;
 constexpr Vec2 kCoinCentre{0, 130};
 
 Object* Child(Object& parent, const std::string& name, Vec2 position, Vec2 size) {
-  Object* o = parent.GetWorld().CreateObject(name, &parent);
-  o->SetSize(size);
-  o->SetLocalPosition(position);
-  return o;
+  return popup_style::AddChild(parent, name, position, size);
 }
 
 // The badge of a waiting gift: a coin that bobs to draw the eye.

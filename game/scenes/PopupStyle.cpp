@@ -88,11 +88,17 @@ engine::Text* AddTitle(engine::Object& panel, const std::string& term) {
   return AddLabel(*ribbon, "Text", term, {0, 4}, {380, 70}, kTitleSize);
 }
 
-engine::Text* AddLabel(engine::Object& parent, const std::string& name, const std::string& term,
-                       engine::Vec2 position, engine::Vec2 size, float fontSize, engine::Color color) {
+engine::Object* AddChild(engine::Object& parent, const std::string& name, engine::Vec2 position,
+                         engine::Vec2 size) {
   engine::Object* o = parent.GetWorld().CreateObject(name, &parent);
   o->SetSize(size);
   o->SetLocalPosition(position);
+  return o;
+}
+
+engine::Text* AddLabel(engine::Object& parent, const std::string& name, const std::string& term,
+                       engine::Vec2 position, engine::Vec2 size, float fontSize, engine::Color color) {
+  engine::Object* o = AddChild(parent, name, position, size);
   auto* text = o->AddComponent<engine::Text>();
   text->SetFontSize(fontSize);
   text->SetBold(true);

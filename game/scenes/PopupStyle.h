@@ -64,6 +64,10 @@ void ShowAffordable(engine::Object& button, bool affordable);
 void FillScreen(engine::Object& root);
 // A full-screen shade that also swallows touches meant for the game below.
 engine::Image* AddBackdrop(engine::Object& root, float alpha = kBackdropAlpha);
+// An empty object of the given size at a position in its parent: the frame
+// that widgets are built in.
+engine::Object* AddChild(engine::Object& parent, const std::string& name, engine::Vec2 position,
+                         engine::Vec2 size);
 engine::Object* AddPanel(engine::Object& root, engine::Vec2 size, engine::Vec2 centre = {0, 0});
 // The ribbon over the panel's top edge, with a localised title.
 engine::Text* AddTitle(engine::Object& panel, const std::string& term);

@@ -28,10 +28,7 @@ const Color kRowColor = Color::Hex(0x3b4bb8);
 const Color kMutedColor = Color::Hex(0xc9cbd6);
 
 Object* Child(Object& parent, const std::string& name, Vec2 position, Vec2 size) {
-  Object* o = parent.GetWorld().CreateObject(name, &parent);
-  o->SetSize(size);
-  o->SetLocalPosition(position);
-  return o;
+  return popup_style::AddChild(parent, name, position, size);
 }
 
 engine::Text* LeftLabel(Object& parent, const std::string& name, const std::string& term, Vec2 at, Vec2 size,

@@ -31,10 +31,7 @@ constexpr float kFaceRadius = 170;
 constexpr float kDegToRad = 3.14159265f / 180.0f;
 
 Object* Child(Object& parent, const std::string& name, Vec2 position, Vec2 size) {
-  Object* o = parent.GetWorld().CreateObject(name, &parent);
-  o->SetSize(size);
-  o->SetLocalPosition(position);
-  return o;
+  return popup_style::AddChild(parent, name, position, size);
 }
 
 // Slot k sits under the pointer (at the top) while the wheel's rotation is

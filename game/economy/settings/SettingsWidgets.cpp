@@ -26,10 +26,7 @@ const Color kTileColor = Color::Hex(0x3b4bb8);
 const Color kMutedColor = Color::Hex(0xc9cbd6);
 
 Object* Child(Object& parent, const std::string& name, Vec2 position, Vec2 size) {
-  Object* o = parent.GetWorld().CreateObject(name, &parent);
-  o->SetSize(size);
-  o->SetLocalPosition(position);
-  return o;
+  return popup_style::AddChild(parent, name, position, size);
 }
 
 template <typename Popup>

@@ -37,10 +37,7 @@ constexpr int kItemSlots = 7;
 const Color kShade = Color::Hex(0x0a0c26, 0.55f);
 
 Object* Child(Object& parent, const std::string& name, Vec2 position, Vec2 size) {
-  Object* o = parent.GetWorld().CreateObject(name, &parent);
-  o->SetSize(size);
-  o->SetLocalPosition(position);
-  return o;
+  return popup_style::AddChild(parent, name, position, size);
 }
 
 engine::Text* Plain(Object& parent, const std::string& name, Vec2 at, Vec2 size, float fontSize,

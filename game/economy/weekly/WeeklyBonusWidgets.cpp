@@ -35,10 +35,7 @@ const Color kLastTileColor = Color::Hex(0x7a3bb8);
 const Color kCoverColor = Color::Hex(0x1d2470);
 
 Object* Child(Object& parent, const std::string& name, Vec2 position, Vec2 size) {
-  Object* o = parent.GetWorld().CreateObject(name, &parent);
-  o->SetSize(size);
-  o->SetLocalPosition(position);
-  return o;
+  return popup_style::AddChild(parent, name, position, size);
 }
 
 Vec2 TilePosition(int day) {

@@ -33,10 +33,7 @@ constexpr float kSectionHeight = 300;
 const Color kFaceTint[3] = {Color::Hex(0x8a8d9e), Color::Hex(0x7dff8a), Color::White()};
 
 Object* Child(Object& parent, const std::string& name, Vec2 position, Vec2 size) {
-  Object* o = parent.GetWorld().CreateObject(name, &parent);
-  o->SetSize(size);
-  o->SetLocalPosition(position);
-  return o;
+  return popup_style::AddChild(parent, name, position, size);
 }
 
 engine::Template DecorationTemplate() {

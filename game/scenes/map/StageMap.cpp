@@ -35,10 +35,7 @@ constexpr const char* kStarOn = "art/star_on.svg";
 constexpr const char* kStarOff = "art/star_off.svg";
 
 Object* Child(Object& parent, const std::string& name, Vec2 position, Vec2 size) {
-  Object* o = parent.GetWorld().CreateObject(name, &parent);
-  o->SetSize(size);
-  o->SetLocalPosition(position);
-  return o;
+  return popup_style::AddChild(parent, name, position, size);
 }
 
 engine::Image* Picture(Object& parent, const std::string& name, const std::string& picture, Vec2 position,
