@@ -8,6 +8,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/util/Random.h"
 #include "game/economy/shop/ShopPopup.h"
+#include "game/economy/weekly/WeeklyBonusPop.h"
 #include "game/play/Ball.h"
 #include "game/play/BallManager.h"
 #include "game/play/BoardFrame.h"
@@ -172,6 +173,11 @@ engine::Object* AutoPlayer::ChoiceOn(engine::Object& popup) {
     return next && next->ActiveInHierarchy() ? next : popup.FindDescendant("Map");
   }
   if (popup.GetComponent<MissionFailPopup>()) return popup.FindDescendant("Replay");
+  // The calendar waits for Collect; once it is paid it closes by itself.
+  if (auto* weekly = popup.GetComponent<WeeklyBonusPop>()) {
+    engine::Object* collect = weekly->ConfirmButton.get();
+    return collect && collect->ActiveInHierarchy() && !weekly->RevealStarted() ? collect : nullptr;
+  }
   if (auto* terms = popup.GetComponent<PrivacyPolicyPopup>()) {
     // Every box ticked, one press at a time, then Agree.
     for (const auto& box : terms->_toggleList)

@@ -158,6 +158,7 @@ engine::Sequence WeeklyBonusPop::RevealLater(float seconds) {
 
 void WeeklyBonusPop::GetDailyBonus() {
   if (_isGetCoin) return;
+  revealStarted_ = true;
   if (revealId_) StopSequence(revealId_);
   revealId_ = StartSequence(Reveal());
 }
@@ -223,6 +224,41 @@ void WeeklyBonusPop::GetCoinButton() {
   StartSequence(AutoClose());
 }
 
+void WeeklyBonusPop::CollectPressed() {
+  if (!revealStarted_ && !_isGetCoin) {
+    GetDailyBonus();
+    return;
+  }
+  GetCoinButton();
+}
+
+static std::string RewardAmountText(const RewardItem& reward) {
+  return (reward.useItem == EUseItem::NONE ? "+" : "x") + std::to_string(reward.intValue);
+}
+
+void WeeklyBonusPop::ShowCollected(const std::vector<RewardItem>& paid) {
+  // The used slots sit centred under the heading, however many there are.
+  const float spacing = 150;
+  const float first = -spacing * (static_cast<float>(paid.size()) - 1) / 2;
+  for (size_t i = 0; i < CollectedPictures.size() || i < CollectedAmounts.size(); ++i) {
+    const bool used = i < paid.size();
+    const float x = first + spacing * static_cast<float>(i);
+    if (i < CollectedPictures.size() && CollectedPictures[i]) {
+      engine::Object& picture = CollectedPictures[i]->GetObject();
+      picture.SetActive(used);
+      picture.SetLocalPosition(engine::Vec2{x - 30, picture.LocalPosition().y});
+      if (used) CollectedPictures[i]->SetPicture(SpriteOf(paid[i].useItem));
+    }
+    if (i < CollectedAmounts.size() && CollectedAmounts[i]) {
+      engine::Object& amount = CollectedAmounts[i]->GetObject();
+      amount.SetActive(used);
+      amount.SetLocalPosition(engine::Vec2{x + 35, amount.LocalPosition().y});
+      if (used) CollectedAmounts[i]->SetText(RewardAmountText(paid[i]));
+    }
+  }
+  if (!paid.empty()) Show(CollectedPanel, true);
+}
+
 void WeeklyBonusPop::CreditOne(PlayerData& data, const RewardItem& reward) {
   std::string why;
   if (!CreditReward(data, reward, &why)) engine::LogWarning("weekly bonus day ", _xDay + 1, ": ", why);
@@ -244,6 +280,7 @@ void WeeklyBonusPop::Credit() {
     }
     for (auto& item : LastGetItem)
       if (item) item->ItemClose(kItemCloseDelay);
+    ShowCollected(LastDayRewardItem);
     return;
   }
   if (_xDay >= static_cast<int>(_DailyBonusCount.size())) {
@@ -259,6 +296,7 @@ void WeeklyBonusPop::Credit() {
     if (getItem) getItem->ItemClose(kItemCloseDelay);
     CreditOne(*data, reward);
   }
+  ShowCollected({reward});
 }
 
 engine::Sequence WeeklyBonusPop::AutoClose() {

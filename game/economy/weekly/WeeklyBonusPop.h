@@ -66,9 +66,10 @@ class WeeklyGetItem : public engine::Component, public engine::AnimationEventRec
   engine::SequenceId moveId_ = 0;
 };
 
-// The login calendar: a row of day tiles, today's tile reveals its reward,
-// the reward flies out and is credited, and the popup closes by itself. The
-// streak moves on as soon as the popup opens.
+// The login calendar: a row of day tiles; today's tile reveals its reward
+// (by itself after RevealDelay, or when the player taps Collect), the reward
+// flies out and is credited, the popup says what was collected and closes by
+// itself. The streak moves on as soon as the popup opens.
 class WeeklyBonusPop : public PopupSetting, public engine::AnimationEventReceiver {
  public:
   static constexpr float kAutoCloseTime = 1.3f;
@@ -94,6 +95,17 @@ class WeeklyBonusPop : public PopupSetting, public engine::AnimationEventReceive
   // Seconds after opening until the reveal starts by itself; below 0 the
   // reveal waits for GetDailyBonus.
   float RevealDelay = -1;
+  // Shown once today's reward is credited: one slot (picture and amount) per
+  // reward paid, spare slots hidden.
+  engine::Ref<engine::Object> CollectedPanel;
+  std::vector<engine::Ref<engine::Image>> CollectedPictures;
+  std::vector<engine::Ref<engine::Text>> CollectedAmounts;
+
+  // The reveal has been started (by the delay, the animation or a tap).
+  bool RevealStarted() const { return revealStarted_; }
+  // The Collect button: the first tap starts the reveal when it is still
+  // waiting; a tap during the show skips it and pays at once.
+  void CollectPressed();
 
   int DayCount() const { return static_cast<int>(DailyBonusItem_Cover.size()); }
   bool IsLastDay() const { return _xDay + 1 == DayCount(); }
@@ -121,7 +133,9 @@ class WeeklyBonusPop : public PopupSetting, public engine::AnimationEventReceive
   void CreditOne(PlayerData& data, const RewardItem& reward);
   void StartFlight(WeeklyGetItem& item, const RewardItem& reward, engine::Object* from, float size);
 
+  void ShowCollected(const std::vector<RewardItem>& paid);
   bool set_ = false;
+  bool revealStarted_ = false;
   bool closing_ = false;
   engine::SequenceId revealId_ = 0;
 };

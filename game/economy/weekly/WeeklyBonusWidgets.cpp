@@ -28,7 +28,6 @@ constexpr Vec2 kPanelSize{690, 1080};
 constexpr Vec2 kTileSize{190, 215};
 constexpr Vec2 kLastTileSize{620, 210};
 constexpr float kLastTileY = -215;
-constexpr float kRevealDelay = 0.5f;
 constexpr float kRevealTime = 0.55f;
 const Color kTileColor = Color::Hex(0x3b4bb8);
 const Color kLastTileColor = Color::Hex(0x7a3bb8);
@@ -190,7 +189,7 @@ engine::Template WeeklyBonusTemplate() {
             Object* panel = style::AddPanel(root, kPanelSize);
             style::AddTitle(*panel, "WeeklyBonus_Title");
             auto* popup = root.AddComponent<WeeklyBonusPop>();
-            popup->RevealDelay = kRevealDelay;
+            // Today's tile waits for the player's tap on Collect.
             for (const char* picture : kRewardPictures) popup->_RewardItemSpriteList.emplace_back(picture);
             style::AddLabel(*panel, "Info", "WeeklyBonus_Info", {0, 445}, {600, 50}, style::kSmallSize);
 
@@ -241,9 +240,26 @@ engine::Template WeeklyBonusTemplate() {
             confirm->AddOnClick([ref] {
               if (!ref) return;
               ref->OnButtonClick();
-              ref->GetCoinButton();
+              ref->CollectPressed();
             });
             popup->ConfirmButton = &confirm->GetObject();
+            // Where Collect was, once paid: what went into the player's stock.
+            Object* collected = Child(*panel, "Collected", {0, -410}, {640, 150});
+            style::AddLabel(*collected, "Heading", "WeeklyBonus_Collected", {0, 50}, {620, 46},
+                            style::kSmallSize);
+            for (size_t i = 0; i < kLastDayRewards.size(); ++i) {
+              const float x = -225.0f + 150.0f * static_cast<float>(i);
+              engine::Image* picture =
+                  style::AddImage(*collected, "Picture" + std::to_string(i + 1), kRewardPictures[0], {x - 30, -20},
+                                  {64, 64});
+              picture->SetRaycastTarget(false);
+              popup->CollectedPictures.emplace_back(picture);
+              popup->CollectedAmounts.emplace_back(style::AddLabel(*collected, "Amount" + std::to_string(i + 1), "",
+                                                                   {x + 35, -20}, {90, 50}, style::kBodySize,
+                                                                   style::kAccentColor));
+            }
+            collected->SetActive(false);
+            popup->CollectedPanel = collected;
             popup->X_Button =
                 &style::AddCloseButton(*panel, {kPanelSize.x / 2 - 40, kPanelSize.y / 2 - 40}, *popup)
                      ->GetObject();

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Graphic.h"
+#include "engine/ui/Button.h"
 #include "engine/util/Resources.h"
 #include "game/economy/CoinWidgets.h"
 #include "game/economy/GetCoinPopup.h"
@@ -27,14 +29,33 @@ class WeeklyBonusPopTest : public economy_test::EconomyFixture {
     coin_widgets::FillCoinPopups(*list);
   }
 
-  WeeklyBonusPop* Open(int streak) {
+  // Opens the calendar and, unless told otherwise, taps Collect half a
+  // second later as a player would.
+  WeeklyBonusPop* Open(int streak, bool tap = true) {
     if (data) data->SetWeeklyXDay(streak);
     engine::Object* o = manager->CallWeeklyBonus();
     if (!data) o = manager->Open(EPopup::Popup_WeeklyBonus);
     if (!o) return nullptr;
     popupObject = o;
     Frame();
-    return o->GetComponent<WeeklyBonusPop>();
+    auto* pop = o->GetComponent<WeeklyBonusPop>();
+    if (pop && tap) {
+      Run(0.5f);
+      TapCollect(*pop);
+    }
+    return pop;
+  }
+  static void TapCollect(WeeklyBonusPop& pop) {
+    ASSERT_NE(pop.ConfirmButton, nullptr);
+    auto* button = pop.ConfirmButton->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    button->Click();
+  }
+  static std::string Collected(const WeeklyBonusPop& pop) {
+    std::string shown;
+    for (const auto& amount : pop.CollectedAmounts)
+      if (amount && amount->GetObject().ActiveSelf()) shown += (shown.empty() ? "" : " ") + amount->GetText();
+    return shown;
   }
   bool PopupGone() const { return !popupObject || popupObject->IsDestroyed(); }
   int CoinPopups() const {
@@ -43,8 +64,8 @@ class WeeklyBonusPopTest : public economy_test::EconomyFixture {
       if (o->GetComponent<GetCoinPopup>()) ++n;
     return n;
   }
-  // Seconds from opening until the tile has finished turning over.
-  static constexpr float kRevealed = 0.5f + 0.55f + 0.1f;
+  // Seconds from the tap until the tile has finished turning over.
+  static constexpr float kRevealed = 0.55f + 0.1f;
 
   engine::Ref<engine::Object> popupObject;
 };
@@ -211,6 +232,57 @@ TEST_F(WeeklyBonusPopTest, WithoutPlayerDataNothingIsSetOrPaidAndItStillCloses) 
   Run(kRevealed + 3.0f);
   EXPECT_TRUE(PopupGone());
   EXPECT_EQ(CoinPopups(), 0);
+}
+
+struct TapCase {
+  int streak;
+  int goldAfter;
+  const char* collected;  // amounts shown once paid
+  float paidAfter;        // seconds from the tap until paid
+};
+
+// Nothing moves until the player taps Collect; after the tap the tile turns
+// over, the reward is paid, the popup says what was paid and closes.
+TEST_F(WeeklyBonusPopTest, TheCalendarWaitsForTheTapThenSaysWhatWasCollected) {
+  const TapCase cases[] = {
+      {0, 100, "+100", 0.7f},              // coins: paid at the reveal
+      {1, 0, "x1", 2.3f},                  // a big ball after its flight
+      {6, 500, "+500 x1 x1 x1", 2.3f},     // the last day's whole list
+  };
+  for (const TapCase& c : cases) {
+    SCOPED_TRACE(c.streak);
+    data = nullptr;
+    world = std::make_unique<engine::World>();
+    world->GetTime().SetClock([this] { return now; });
+    MakeData(0);
+    MakeManager();
+    FillWeeklyBonusPopups(*list);
+    coin_widgets::FillCoinPopups(*list);
+    WeeklyBonusPop* pop = Open(c.streak, false);
+    ASSERT_NE(pop, nullptr);
+    Run(5.0f);
+    // Before the tap: waiting, nothing paid, nothing said.
+    EXPECT_FALSE(pop->RevealStarted());
+    EXPECT_EQ(pop->DailyBonusItem_Cover[c.streak]->CurrentState(), "Idle");
+    EXPECT_FALSE(pop->_isGetCoin);
+    EXPECT_TRUE(pop->ConfirmButton->ActiveSelf());
+    EXPECT_FALSE(pop->CollectedPanel->ActiveSelf());
+    EXPECT_EQ(data->Gold(), 0);
+    pop->PressedBackKey();
+    Frame();
+    EXPECT_FALSE(PopupGone()) << "the back key waits for the tap too";
+    TapCollect(*pop);
+    EXPECT_TRUE(pop->RevealStarted());
+    Run(c.paidAfter);
+    // After the tap: paid, said, the button gone, closing on its own.
+    EXPECT_TRUE(pop->_isGetCoin);
+    EXPECT_EQ(data->Gold(), c.goldAfter);
+    EXPECT_FALSE(pop->ConfirmButton->ActiveSelf());
+    EXPECT_TRUE(pop->CollectedPanel->ActiveSelf());
+    EXPECT_EQ(Collected(*pop), c.collected);
+    Run(2.5f);
+    EXPECT_TRUE(PopupGone());
+  }
 }
 
 // The flight on its own: the curves' shape, the picture's fit and the end.

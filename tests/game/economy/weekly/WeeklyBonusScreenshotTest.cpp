@@ -10,7 +10,9 @@
 
 #include "engine/app/Application.h"
 #include "engine/lang/Localization.h"
+#include "engine/render/Graphic.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/util/Random.h"
 #include "engine/util/Resources.h"
 #include "game/economy/weekly/WeeklyBonusPop.h"
@@ -41,7 +43,11 @@ TEST_F(WeeklyBonusScreenshotTest, TheCalendarDrawsInTheLobby) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   engine::Resources::SetContentDir(PADDLENOVA_SOURCE_CONTENT_DIR);
   engine::Localization::SetLanguage("en");
-  const Shot shots[] = {{"closed", 3, 0.7f}, {"flight", 3, 1.45f}, {"lastday", 6, 1.5f}};
+  // Collect is tapped half a second after opening, except in "waiting".
+  const Shot shots[] = {{"waiting", 3, 3.0f},
+                        {"flight", 3, 1.45f},
+                        {"lastday", 6, 1.5f},
+                        {"collected", 0, 1.6f}};
   for (const Shot& shot : shots) {
     SCOPED_TRACE(shot.name);
     engine::Random::Seed(3);
@@ -65,7 +71,15 @@ TEST_F(WeeklyBonusScreenshotTest, TheCalendarDrawsInTheLobby) {
     auto* pop = opened->GetComponent<WeeklyBonusPop>();
     ASSERT_NE(pop, nullptr);
     // Only the frame the picture shows is drawn.
-    for (float t = 0; t < shot.seconds; t += 1.0f / 60) app.Frame(1.0f / 60, false);
+    const std::string name = shot.name;
+    bool tapped = name == "waiting";
+    for (float t = 0; t < shot.seconds; t += 1.0f / 60) {
+      if (!tapped && t >= 0.5f) {
+        pop->ConfirmButton->GetComponent<engine::Button>()->Click();
+        tapped = true;
+      }
+      app.Frame(1.0f / 60, false);
+    }
     app.Frame(1.0f / 60, true);
     std::string path =
         (std::filesystem::temp_directory_path() / ("paddlenova-weekly-" + std::string(shot.name) + ".png"))
@@ -77,10 +91,21 @@ TEST_F(WeeklyBonusScreenshotTest, TheCalendarDrawsInTheLobby) {
     ASSERT_NE(pop->ConfirmButton, nullptr);
     const engine::Vec2 button = Screenshot::CentreOf(*pop->ConfirmButton);
     test_support::Pixel collect = picture->MeanAround(engine::Vec2{button.x - 0.55f, button.y}, 2);
-    const std::string name = shot.name;
+    if (name == "collected") {
+      // Collect gives way to what was paid: the coin picture and "+100".
+      EXPECT_FALSE(pop->ConfirmButton->ActiveSelf());
+      ASSERT_TRUE(pop->CollectedPanel->ActiveSelf());
+      EXPECT_EQ(pop->CollectedAmounts[0]->GetText(), "+100");
+      EXPECT_FALSE(pop->CollectedAmounts[1]->GetObject().ActiveSelf());
+      EXPECT_TRUE(pop->CollectedPictures[0]->GetObject().ActiveSelf());
+      EXPECT_FALSE(pop->CollectedPictures[1]->GetObject().ActiveSelf());
+      continue;
+    }
     EXPECT_GT(collect.g, collect.r + 40) << "the Collect button";
     EXPECT_GT(collect.g, collect.b + 40) << "the Collect button";
-    if (name != "closed") {
+    if (name == "waiting") {
+      EXPECT_FALSE(pop->RevealStarted()) << "no reveal without a tap";
+    } else {
       WeeklyGetItem* flying = name == "flight" ? pop->getItem.get() : pop->LastGetItem[0].get();
       ASSERT_NE(flying, nullptr);
       EXPECT_TRUE(flying->IsMoving());
