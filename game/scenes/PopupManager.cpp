@@ -8,6 +8,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/EventSystem.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/ButtonFocus.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "game/economy/reinforce/ReinForcePopup.h"
@@ -63,7 +64,20 @@ engine::Object* PopupManager::OpenPopup(const std::string& name) {
   // The instance is named after its slot, so the stack can tell popups apart.
   engine::Template named = *recipe;
   named.name = name;
-  return GetWorld().Instantiate(named, &GetObject());
+  engine::Object* popup = GetWorld().Instantiate(named, &GetObject());
+  // Tab, the arrows and Enter work the buttons of the top popup only.
+  if (popup && !popup->GetComponent<engine::ButtonFocus>())
+    popup->AddComponent<engine::ButtonFocus>()->SetCondition([popup] { return IsTopOf(*popup); });
+  return popup;
+}
+
+bool PopupManager::IsTopOf(const engine::Object& popup) {
+  const engine::Object* parent = popup.Parent();
+  if (!parent) return false;
+  const auto& children = parent->Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (!(*it)->IsDestroyed()) return *it == &popup;
+  return false;
 }
 
 std::vector<engine::Object*> PopupManager::Popups() const {

@@ -42,6 +42,8 @@ class PopupManager : public Singleton<PopupManager> {
   // The stack: the popups now open, bottom first.
   std::vector<engine::Object*> Popups() const;
   engine::Object* TopPopup() const;
+  // Whether a popup is the last one open on its stack.
+  static bool IsTopOf(const engine::Object& popup);
 
   // Opened by the back key when no popup is open (may be empty).
   engine::Template BackKeyPop;
