@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/lang/Localization.h"
 #include "engine/render/Canvas.h"
+#include "engine/ui/ButtonFocus.h"
 #include "engine/render/Graphic.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -395,6 +396,14 @@ void BuildMainScene(engine::World& world) {
            ->GetObject();
   intro->_popupManager = popups;
   intro->_activeParnetObject = overlay;
+  // Keyboard focus: the title's buttons while it shows, then the map's,
+  // and neither while a popup is open (each popup has its own).
+  engine::Ref<engine::Object> overlayRef(overlay);
+  title->AddComponent<engine::ButtonFocus>()->SetCondition(
+      [popupsRef] { return popupsRef && !popupsRef->TopPopup(); });
+  safe->AddComponent<engine::ButtonFocus>()->SetCondition([popupsRef, overlayRef] {
+    return popupsRef && !popupsRef->TopPopup() && !(overlayRef && overlayRef->ActiveInHierarchy());
+  });
   intro->animator = TitleAnimation(*title);
   world.EndBatch();
   canvas->ApplyLayout();
