@@ -23,7 +23,11 @@ namespace game {
 
 bool StageMapStyle::Chosen() { return EncryptedPlayerPrefs::GetInt(kPreferenceKey, 0) == 1; }
 
-bool StageMapStyle::Sections() { return Forced ? *Forced : Chosen(); }
+bool StageMapStyle::Sections() {
+  if (Forced) return *Forced;
+  // Without player data there is no player to have chosen: the grid.
+  return PlayerData::GetInstance() && Chosen();
+}
 
 void StageMapStyle::Choose(bool sections) { EncryptedPlayerPrefs::SetInt(kPreferenceKey, sections ? 1 : 0); }
 
