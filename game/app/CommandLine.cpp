@@ -89,7 +89,8 @@ const char* UsageText() {
          "  --window WxH         window size in pixels (default 450x800; 600x1067 for --editor)\n"
          "  --editor [N]         open the level editor on stage N (1-9999), or on a new stage\n"
          "  --offline            behave as if there were no network\n"
-         "  --map grid|sections  the lobby's stage map: the grid (default) or the sections\n"
+         "  --map grid|sections  the lobby's stage map: the grid or the sections\n"
+         "                       (default: the player's choice in the settings)\n"
          "  --autoplay           let the built-in player play; without --stage it goes from\n"
          "                       the title through the map from stage to stage (headless:\n"
          "                       until --seconds)\n"
@@ -203,6 +204,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
       if (!style || (std::string(style) != "grid" && std::string(style) != "sections"))
         return fail("--map needs grid or sections");
       cl.sectionMap = std::string(style) == "sections";
+      cl.mapGiven = true;
     } else if (arg == "--window") {
       windowGiven = true;
       if (!ParseWindow(value(), &cl.windowWidth, &cl.windowHeight))

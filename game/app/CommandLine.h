@@ -28,6 +28,7 @@ struct CommandLine {
   bool autoplay = false;
   // --map sections: the lobby's section stage list instead of the grid.
   bool sectionMap = false;
+  bool mapGiven = false;  // --map was given: it overrides the player's choice
   // A simulated phone screen (notch, rounded corners); none: the whole window.
   std::optional<SafeAreaSetting> safeArea;
   bool prefsDump = false;

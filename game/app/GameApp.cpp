@@ -223,7 +223,10 @@ int RunGame(const CommandLine& cl) {
       cl.seed ? *cl.seed : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
   engine::Random::Seed(seed);
   engine::Device::SetNetworkReachable(!cl.offline);
-  StageMapStyle::Sections = cl.sectionMap;
+  if (cl.mapGiven)
+    StageMapStyle::Forced = cl.sectionMap;
+  else
+    StageMapStyle::Forced.reset();
   engine::DataFolder::Set(ResolveDataDir(cl.dataDir));
   platform::saves::SavedGames::SetFolder(cl.cloudDir);
   if (cl.cloudSave || cl.cloudLoad) return RunCloudCommand(cl, content);

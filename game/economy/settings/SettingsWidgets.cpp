@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
+#include "engine/lang/Localization.h"
 #include "engine/render/Graphic.h"
 #include "engine/ui/Button.h"
 #include "game/economy/settings/SetupPopup.h"
@@ -91,8 +92,12 @@ engine::Template SetupTemplate() {
                                                        style::ButtonStyle::Green, size),
                                       *popup, &SetupPopup::OnClickLoad)
                                      ->GetObject();
-            Bind(style::AddButton(*panel, "Privacy", "Setup_Privacy", {0, -170}, style::ButtonStyle::Blue, size),
+            Bind(style::AddButton(*panel, "Privacy", "Setup_Privacy", {-140, -170}, style::ButtonStyle::Blue, size),
                  *popup, &SetupPopup::OnClickPrivacyPoilicy);
+            engine::Button* mapButton =
+                Bind(style::AddButton(*panel, "MapStyle", "Setup_MapGrid", {140, -170}, style::ButtonStyle::Blue, size),
+                     *popup, &SetupPopup::OnClickMapStyle);
+            popup->mapStyleText = mapButton->GetObject().GetComponentInChildren<engine::LocalizedText>();
             // Sign-in and sign-out share a place: the popup shows the one that applies.
             popup->LoginButton = &Bind(style::AddButton(*panel, "Login", "Login_Google", {0, -280},
                                                         style::ButtonStyle::Blue, size),

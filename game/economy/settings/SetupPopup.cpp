@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 #include "engine/device/Device.h"
+#include "engine/lang/Localization.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Graphic.h"
 #include "engine/util/Log.h"
@@ -11,6 +12,7 @@
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/Toggle.h"
+#include "game/scenes/map/SectionMap.h"
 #include "game/services/gpgs/GpgsManager.h"
 #include "game/services/gpgs/GpgsSaveManager.h"
 #include "game/services/ads/AdsManager.h"
@@ -48,8 +50,18 @@ void SetupPopup::OnPopupSetting() {
     ShowIcon(_pushImageobj, _pushImage, push);
     ShowSignIn(data->IsGpgsLogin());
   }
+  ShowMapStyle();
   UsualOpen();
   if (versionText) versionText->SetText("v" + engine::Device::ApplicationVersion());
+}
+
+void SetupPopup::ShowMapStyle() {
+  if (mapStyleText) mapStyleText->SetTerm(StageMapStyle::Chosen() ? "Setup_MapSections" : "Setup_MapGrid");
+}
+
+void SetupPopup::OnClickMapStyle() {
+  StageMapStyle::Choose(!StageMapStyle::Chosen());
+  ShowMapStyle();
 }
 
 void SetupPopup::Update() {

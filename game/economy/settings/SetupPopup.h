@@ -9,6 +9,7 @@
 namespace engine {
 class Animator;
 class Image;
+class LocalizedText;
 class Object;
 class Text;
 }  // namespace engine
@@ -38,9 +39,13 @@ class SetupPopup : public PopupSetting {
   // Sign-in and sign-out of the game services; either may be absent.
   engine::Ref<engine::Object> LoginButton, LogoutButton;
   engine::Ref<engine::Text> versionText;
+  // The label of the map button: the stage map the player chose.
+  engine::Ref<engine::LocalizedText> mapStyleText;
   engine::Ref<engine::Animator> animator;
 
   void ChangeToggle(Toggle* toggle);
+  // Swaps the stored map choice; the lobby shows it the next time it is built.
+  void OnClickMapStyle();
   void OnClickPrivacyPoilicy();
   void OnClickServiceCenter();
   void OnClickLanguage();
@@ -59,6 +64,7 @@ class SetupPopup : public PopupSetting {
 
  private:
   void ShowSignIn(bool signedIn);
+  void ShowMapStyle();
   bool set_ = false;
   bool closing_ = false;
 };

@@ -318,7 +318,7 @@ void BuildMainScene(engine::World& world) {
 
   // The lobby: the stage map.
   DynamicScrollList* map = nullptr;
-  if (StageMapStyle::Sections)
+  if (StageMapStyle::Sections())
     BuildSectionMap(*safe);
   else
     map = BuildStageMap(*safe);

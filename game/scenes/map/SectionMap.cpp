@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "game/progress/EncryptedPlayerPrefs.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupStyle.h"
 #include "game/scenes/map/StageButton.h"
@@ -19,6 +20,17 @@
 #include "game/stage/StageStatus.h"
 
 namespace game {
+
+bool StageMapStyle::Chosen() { return EncryptedPlayerPrefs::GetInt(kPreferenceKey, 0) == 1; }
+
+bool StageMapStyle::Sections() {
+  if (Forced) return *Forced;
+  // Without player data there is no player to have chosen: the grid.
+  return PlayerData::GetInstance() && Chosen();
+}
+
+void StageMapStyle::Choose(bool sections) { EncryptedPlayerPrefs::SetInt(kPreferenceKey, sections ? 1 : 0); }
+
 namespace {
 
 namespace style = popup_style;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,17 @@ namespace game {
 class DynamicScrollList_Wobbleton;
 class StageButton;
 
-// Which of the two stage maps the lobby shows; the grid unless chosen.
+// Which of the two stage maps the lobby shows: the player's choice from the
+// settings, kept in the preferences, unless the command line forces one.
 struct StageMapStyle {
-  static inline bool Sections = false;
+  // 1 the section list, 0 (or absent) the grid.
+  static constexpr const char* kPreferenceKey = "StageMapSections";
+  // Set by --map for the whole run; wins over the stored choice.
+  static inline std::optional<bool> Forced;
+  // Read each time the lobby is built, so a new choice shows on the next build.
+  static bool Sections();
+  static bool Chosen();
+  static void Choose(bool sections);
 };
 
 // What a slot of a section holds.

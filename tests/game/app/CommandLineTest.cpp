@@ -36,6 +36,7 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_TRUE(cl->offline);
   EXPECT_TRUE(cl->autoplay);
   EXPECT_TRUE(cl->sectionMap);
+  EXPECT_TRUE(cl->mapGiven);
   EXPECT_FALSE(cl->help);
 }
 
@@ -48,6 +49,7 @@ TEST(CommandLineTest, DefaultsWithoutOptions) {
   EXPECT_EQ(cl->windowWidth, 450);
   EXPECT_EQ(cl->windowHeight, 800);
   EXPECT_FALSE(cl->sectionMap) << "the grid map";
+  EXPECT_FALSE(cl->mapGiven) << "the player's choice decides";
 }
 
 TEST(CommandLineTest, RefusesBadOptionsWithAReason) {

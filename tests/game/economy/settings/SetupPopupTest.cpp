@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -27,6 +28,8 @@
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/Toggle.h"
 #include "game/scenes/boot/LoadManager.h"
+#include "game/progress/EncryptedPlayerPrefs.h"
+#include "game/scenes/map/SectionMap.h"
 #include "game/scenes/map/StageInfoPop.h"
 #include "game/scenes/map/StageMap.h"
 #include "game/services/LanguagePopup.h"
@@ -120,6 +123,50 @@ TEST_F(SetupPopupTest, TheSwitchesShowTheStoredSettingsAndWriteThemAtOnce) {
   EXPECT_FALSE(data->IsPlayBGM());
   EXPECT_TRUE(data->IsPlaySFX());
   EXPECT_TRUE(data->IsPush());
+}
+
+// The map button shows the stored choice and swaps it; the command line's
+// choice wins over it for the run but leaves the stored one alone.
+TEST_F(SetupPopupTest, TheMapButtonStoresTheChoiceAndTheCommandLineOverridesIt) {
+  struct Case {
+    const char* name;
+    int stored;  // -1: never chosen
+    int clicks;
+    std::optional<bool> forced;
+    const char* shownBefore;
+    const char* shownAfter;
+    int storedAfter;
+    bool sections;
+  };
+  const Case cases[] = {
+      {"first run", -1, 0, std::nullopt, "Setup_MapGrid", "Setup_MapGrid", -1, false},
+      {"grid to sections", -1, 1, std::nullopt, "Setup_MapGrid", "Setup_MapSections", 1, true},
+      {"sections to grid", 1, 1, std::nullopt, "Setup_MapSections", "Setup_MapGrid", 0, false},
+      {"two taps come back", 0, 2, std::nullopt, "Setup_MapGrid", "Setup_MapGrid", 0, false},
+      {"--map grid over sections", 1, 0, false, "Setup_MapSections", "Setup_MapSections", 1, false},
+      {"--map sections over grid", 0, 0, true, "Setup_MapGrid", "Setup_MapGrid", 0, true},
+      {"a tap under --map grid", 0, 1, false, "Setup_MapGrid", "Setup_MapSections", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.stored >= 0) EncryptedPlayerPrefs::SetInt("StageMapSections", c.stored);
+    StageMapStyle::Forced = c.forced;
+    SetupPopup* popup = OpenSetup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->mapStyleText);
+    EXPECT_EQ(popup->mapStyleText->Term(), c.shownBefore);
+    engine::Object* button = popup->GetObject().FindDescendant("MapStyle");
+    ASSERT_NE(button, nullptr);
+    for (int i = 0; i < c.clicks; ++i) button->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(popup->mapStyleText->Term(), c.shownAfter);
+    EXPECT_EQ(StageMapStyle::Sections(), c.sections);
+    // Kept across starts.
+    CloseAll();
+    Reopen();
+    EXPECT_EQ(EncryptedPlayerPrefs::GetInt("StageMapSections", -1), c.storedAfter);
+    StageMapStyle::Forced.reset();
+    EncryptedPlayerPrefs::DeleteKey("StageMapSections");
+  }
 }
 
 TEST_F(SetupPopupTest, TheVersionReadsVAndTheVersionWithoutASpace) {

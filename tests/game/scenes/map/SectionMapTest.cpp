@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,10 +18,12 @@
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "engine/util/Resources.h"
+#include "game/progress/EncryptedPlayerPrefs.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SceneRecords.h"
 #include "game/scenes/boot/LoadManager.h"
+#include "game/scenes/map/DynamicScrollList.h"
 #include "game/scenes/map/SectionMap.h"
 #include "game/scenes/map/StageButton.h"
 #include "tests/game/economy/LobbyShot.h"
@@ -68,10 +71,10 @@ class SectionMapTest : public progress_test::ProgressFixture {
     engine::Localization::SetLanguage("en");
     engine::Random::Seed(3);
     LoadingImageManager::CallLoadingPopup = false;
-    StageMapStyle::Sections = true;
+    StageMapStyle::Forced = true;
   }
   void TearDown() override {
-    StageMapStyle::Sections = false;
+    StageMapStyle::Forced.reset();
     ProgressFixture::TearDown();
   }
   // The lobby with the player past `present` stages.
@@ -89,6 +92,35 @@ class SectionMapTest : public progress_test::ProgressFixture {
     ASSERT_TRUE(app.Backend().SaveScreenshot(path));
   }
 };
+
+// The lobby reads the map choice each time it is built: a choice made in the
+// settings shows on the next build, and --map wins over it.
+TEST_F(SectionMapTest, TheLobbyBuildsTheChosenMapUnlessTheCommandLineForcesOne) {
+  struct Case {
+    const char* name;
+    int stored;  // -1: never chosen
+    std::optional<bool> forced;
+    bool sections;
+  };
+  const Case cases[] = {
+      {"never chosen", -1, std::nullopt, false},
+      {"chose the grid", 0, std::nullopt, false},
+      {"chose the sections", 1, std::nullopt, true},
+      {"--map grid", 1, false, false},
+      {"--map sections", 0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EncryptedPlayerPrefs::DeleteKey("StageMapSections");
+    if (c.stored >= 0) EncryptedPlayerPrefs::SetInt("StageMapSections", c.stored);
+    StageMapStyle::Forced = c.forced;
+    engine::Application app(test_support::HeadlessPhone());
+    Open(app, 2);
+    engine::World& world = app.GetWorld();
+    EXPECT_EQ(world.FindObjectOfType<DynamicScrollList_Wobbleton>() != nullptr, c.sections);
+    EXPECT_EQ(world.FindObjectOfType<DynamicScrollList>() != nullptr, !c.sections);
+  }
+}
 
 TEST_F(SectionMapTest, TheNextStageIsHighlightedAmongClearedAndLockedOnes) {
   engine::Application app(test_support::HeadlessPhone());
