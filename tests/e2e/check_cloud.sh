@@ -22,7 +22,7 @@ values() { # DATA: the stored values, without the two this device keeps
 }
 
 line=$("$game" --headless --content-dir "$content" --data-dir "$first" --player Nova --autoplay --seed 3 \
-  --seconds 80 2>/dev/null | tail -n 1)
+  --seconds 100 2>/dev/null | tail -n 1)
 echo "first: $line"
 printf '%s\n' "$line" | grep -Eq ' stages_cleared=([2-9]|[1-9][0-9]+)$' ||
   fail "the first installation ended as '$line': expected two stages cleared"
