@@ -7,6 +7,15 @@
 // Module['preferenceDatabase'] names the database (default "paddlenova").
 
 var LibraryPaddleNovaPreferences = {
+  // Text handed to C++, which frees it.
+  $PnText__deps: ['malloc'],
+  $PnText: function(text) {
+    var size = lengthBytesUTF8(text) + 1;
+    var bytes = _malloc(size);
+    stringToUTF8(text, bytes, size);
+    return bytes;
+  },
+
   $PnPrefs__postset: 'addOnPreRun(PnPrefs.preload);',
   $PnPrefs: {
     STORE: 'preferences',
@@ -209,18 +218,18 @@ var LibraryPaddleNovaPreferences = {
     },
   },
 
-  pn_prefs_load__deps: ['$PnPrefs', '$allocateUTF8'],
+  pn_prefs_load__deps: ['$PnPrefs', '$PnText'],
   pn_prefs_load: function() {
     var out = {state: PnPrefs.state, detail: PnPrefs.detail, aside: PnPrefs.aside, records: []};
     PnPrefs.records.forEach(function(value, key) { out.records.push([key, value.t, value.v]); });
     if (PnPrefs.state === 'set-aside') PnPrefs.state = 'ok';
-    return allocateUTF8(JSON.stringify(out));
+    return PnText(JSON.stringify(out));
   },
 
-  pn_prefs_commit__deps: ['$PnPrefs', '$allocateUTF8'],
+  pn_prefs_commit__deps: ['$PnPrefs', '$PnText'],
   pn_prefs_commit: function(changesText) {
-    if (PnPrefs.failure) return allocateUTF8(PnPrefs.failure);
-    if (!PnPrefs.db) return allocateUTF8('the database is not open');
+    if (PnPrefs.failure) return PnText(PnPrefs.failure);
+    if (!PnPrefs.db) return PnText('the database is not open');
     var changes, tx;
     try {
       changes = JSON.parse(UTF8ToString(changesText));
@@ -237,7 +246,7 @@ var LibraryPaddleNovaPreferences = {
         if (tx) tx.abort();
       } catch (ignored) {
       }
-      return allocateUTF8(PnPrefs.reason(e));
+      return PnText(PnPrefs.reason(e));
     }
     PnPrefs.pending++;
     tx.oncomplete = function() { PnPrefs.pending--; };
@@ -255,8 +264,8 @@ var LibraryPaddleNovaPreferences = {
     return 0;
   },
 
-  pn_prefs_name__deps: ['$PnPrefs', '$allocateUTF8'],
-  pn_prefs_name: function() { return allocateUTF8('IndexedDB "' + PnPrefs.name + '"'); },
+  pn_prefs_name__deps: ['$PnPrefs', '$PnText'],
+  pn_prefs_name: function() { return PnText('IndexedDB "' + PnPrefs.name + '"'); },
 
   // Transactions still running: 0 once every committed frame has landed.
   pn_prefs_pending__deps: ['$PnPrefs'],
