@@ -5,6 +5,8 @@
 // holding records the game did not write is copied to a database of its own
 // ("<name>.damaged-<stamp>"), deleted and started afresh.
 // Module['preferenceDatabase'] names the database (default "paddlenova").
+// Names that are stored or handed to C++ as JSON are quoted, so that a
+// minifying build keeps them.
 
 var LibraryPaddleNovaPreferences = {
   // Text handed to C++, which frees it.
@@ -25,14 +27,32 @@ var LibraryPaddleNovaPreferences = {
     state: 'unavailable',
     detail: 'the page has not read it',
     aside: '',
-    records: new Map(),  // key -> {t: type tag, v: value}: the database as it will be
+    records: new Map(),  // key -> {'t': type tag, 'v': value}: the database as it will be
     failure: '',         // why the database takes no more writes
     pending: 0,          // transactions not finished yet
+    abandoned: false,    // the game started without the database: it stays unused
+    WAIT_MS: 10000,
 
     preload: function() {
       if (Module['preferenceDatabase']) PnPrefs.name = String(Module['preferenceDatabase']);
       addRunDependency('paddlenova-preferences');
-      PnPrefs.open(true, function() { removeRunDependency('paddlenova-preferences'); });
+      var started = false;
+      var start = function() {
+        if (started) return;
+        started = true;
+        clearTimeout(timer);
+        removeRunDependency('paddlenova-preferences');
+      };
+      // A database that never answers must not keep the game from starting.
+      var timer = setTimeout(function() { PnPrefs.giveUp('IndexedDB did not answer in time', start); },
+                             PnPrefs.WAIT_MS);
+      PnPrefs.open(true, start);
+    },
+
+    // The game starts in memory; a late answer of the database is let go.
+    giveUp: function(why, done) {
+      PnPrefs.abandoned = true;
+      PnPrefs.unavailable(why, done);
     },
 
     reason: function(error) {
@@ -93,7 +113,7 @@ var LibraryPaddleNovaPreferences = {
         tx.objectStore(store).openCursor().onsuccess = function(event) {
           var cursor = event.target.result;
           if (!cursor) return;
-          raw.push({store: store, key: cursor.key, value: cursor.value});
+          raw.push({'store': store, 'key': cursor.key, 'value': cursor.value});
           cursor.continue();
         };
       });
@@ -111,13 +131,13 @@ var LibraryPaddleNovaPreferences = {
       if (names.indexOf(PnPrefs.STORE) < 0) return 'it holds no preferences';
       for (var i = 0; i < raw.length; ++i) {
         var r = raw[i];
-        if (r.store !== PnPrefs.STORE) continue;
-        var v = r.value;
-        var shaped = typeof r.key === 'string' && v !== null && typeof v === 'object' &&
-                     typeof v.t === 'number' && Number.isInteger(v.t) &&
-                     (typeof v.v === 'number' || typeof v.v === 'string' || v.v === null);
+        if (r['store'] !== PnPrefs.STORE) continue;
+        var v = r['value'];
+        var shaped = typeof r['key'] === 'string' && v !== null && typeof v === 'object' &&
+                     typeof v['t'] === 'number' && Number.isInteger(v['t']) &&
+                     (typeof v['v'] === 'number' || typeof v['v'] === 'string' || v['v'] === null);
         if (!shaped) {
-          var key = typeof r.key === 'string' ? r.key : String(r.key);
+          var key = String(r['key']);
           if (key.length > 40) key = key.slice(0, 40) + '...';
           return 'the record "' + key + '" is not one the game wrote';
         }
@@ -126,6 +146,10 @@ var LibraryPaddleNovaPreferences = {
     },
 
     attach: function(db, raw, done) {
+      if (PnPrefs.abandoned) {
+        db.close();
+        return done();
+      }
       db.onversionchange = function() {
         // Another page of the game is replacing the database: let it.
         db.close();
@@ -139,7 +163,7 @@ var LibraryPaddleNovaPreferences = {
       PnPrefs.detail = '';
       PnPrefs.records = new Map();
       raw.forEach(function(r) {
-        if (r.store === PnPrefs.STORE) PnPrefs.records.set(r.key, {t: r.value.t, v: r.value.v});
+        if (r['store'] === PnPrefs.STORE) PnPrefs.records.set(r['key'], r['value']);
       });
       done();
     },
@@ -174,7 +198,7 @@ var LibraryPaddleNovaPreferences = {
       PnPrefs.freeName(PnPrefs.name + '.damaged-' + PnPrefs.stamp(), function(asideName) {
         var request = indexedDB.open(asideName, 1);
         request.onupgradeneeded = function() {
-          request.result.createObjectStore('records', {autoIncrement: true});
+          request.result.createObjectStore('records', {'autoIncrement': true});
         };
         request.onerror = function(event) {
           event.preventDefault();
@@ -202,6 +226,12 @@ var LibraryPaddleNovaPreferences = {
               PnPrefs.unavailable('it cannot be read (' + why + '); kept as ' + asideName +
                                   ' but not removed: ' + PnPrefs.reason(removal.error), done);
             };
+            removal.onblocked = function() {
+              // Another page of the game still has it open; the removal ends
+              // when that page lets go, this page plays on in memory.
+              PnPrefs.giveUp('it cannot be read (' + why + '); kept as ' + asideName +
+                             ' while another page of the game still has it open', done);
+            };
             removal.onsuccess = function() {
               PnPrefs.open(false, function() {
                 if (PnPrefs.state === 'ok') {
@@ -220,8 +250,9 @@ var LibraryPaddleNovaPreferences = {
 
   pn_prefs_load__deps: ['$PnPrefs', '$PnText'],
   pn_prefs_load: function() {
-    var out = {state: PnPrefs.state, detail: PnPrefs.detail, aside: PnPrefs.aside, records: []};
-    PnPrefs.records.forEach(function(value, key) { out.records.push([key, value.t, value.v]); });
+    var records = [];
+    PnPrefs.records.forEach(function(value, key) { records.push([key, value['t'], value['v']]); });
+    var out = {'state': PnPrefs.state, 'detail': PnPrefs.detail, 'aside': PnPrefs.aside, 'records': records};
     if (PnPrefs.state === 'set-aside') PnPrefs.state = 'ok';
     return PnText(JSON.stringify(out));
   },
@@ -233,11 +264,11 @@ var LibraryPaddleNovaPreferences = {
     var changes, tx;
     try {
       changes = JSON.parse(UTF8ToString(changesText));
-      tx = PnPrefs.db.transaction(PnPrefs.STORE, 'readwrite', {durability: 'strict'});
+      tx = PnPrefs.db.transaction(PnPrefs.STORE, 'readwrite', {'durability': 'strict'});
       var store = tx.objectStore(PnPrefs.STORE);
       changes.forEach(function(c) {
         if (c.length === 3)
-          store.put({t: c[1], v: c[2]}, c[0]);
+          store.put({'t': c[1], 'v': c[2]}, c[0]);
         else
           store.delete(c[0]);
       });
@@ -257,7 +288,7 @@ var LibraryPaddleNovaPreferences = {
     // The page's copy follows at once, for a reopening before the end.
     changes.forEach(function(c) {
       if (c.length === 3)
-        PnPrefs.records.set(c[0], {t: c[1], v: c[2]});
+        PnPrefs.records.set(c[0], {'t': c[1], 'v': c[2]});
       else
         PnPrefs.records.delete(c[0]);
     });

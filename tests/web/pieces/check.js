@@ -143,6 +143,21 @@ async function storeChecks(context, base) {
   reply = await run(page, { do: 'get', values: [['Gold', 0]] });
   expect(reply.values[0] === 7 && reply.log === '', 'the fresh store keeps writes, nothing more said', reply);
   await page.close();
+
+  // Two pages of the game: the one that finds damage takes the database
+  // over, the other is told and plays on in memory.
+  const first = await open(context, base, db);
+  await tamper(first, db, [['Gold', 'garbage']]);
+  const second = await open(context, base, db);
+  reply = await run(second, { do: 'get', values: [['Gold', 0]] });
+  expect(reply.values[0] === null && reply.backing === 'file' && reply.log.includes('could not be read'),
+         'the page that finds damage sets it aside', reply);
+  reply = await run(first, { do: 'set', values: [['Gold', 0, 3]], end: true });
+  expect(reply.backing === 'memory' &&
+         reply.log.includes('cannot be written (another page of the game took the database over)'),
+         'the other page plays on in memory', reply);
+  await first.close();
+  await second.close();
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
