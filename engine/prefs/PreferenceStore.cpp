@@ -1,5 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include "engine/prefs/PreferenceBackend.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -11,7 +13,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/prefs/PreferenceTable.h"
 #include "engine/util/DataFolder.h"
 #include "engine/util/Log.h"
 
@@ -68,9 +69,9 @@ std::string FirstLine(const std::string& text) {
   return line.size() > 160 ? line.substr(0, 160) + "..." : line;
 }
 
-class Store {
+class Store final : public PreferenceBackend {
  public:
-  ~Store() {
+  ~Store() override {
     // At process exit: keep what the last moments wrote, say nothing (the
     // log may already be gone).
     quiet_ = true;
@@ -78,33 +79,29 @@ class Store {
     CloseDb();
   }
 
-  PreferenceStore::Backing backing = PreferenceStore::Backing::Closed;
-  bool readOnlyRequested = false;
-  PreferenceTable table;
-
   // Opens for the current data folder, reopening after a change of folder.
-  bool Ensure() {
+  bool Ensure() override {
     if (backing != PreferenceStore::Backing::Closed && folder_ == DataFolder::Get()) return openOk_;
     if (backing != PreferenceStore::Backing::Closed) Close();
     openOk_ = OpenFor(DataFolder::Get());
     return openOk_;
   }
 
-  const std::string& OpenError() const { return openError_; }
+  const std::string& OpenError() const override { return openError_; }
   const std::string& Path() const { return path_; }
 
-  void Write(const std::string& key, PreferenceValue v) {
+  void Write(const std::string& key, PreferenceValue v) override {
     Ensure();
     table.Set(key, std::move(v), backing == PreferenceStore::Backing::File);
   }
 
-  void Erase(const std::string& key) {
+  void Erase(const std::string& key) override {
     Ensure();
     table.Erase(key, backing == PreferenceStore::Backing::File);
   }
 
   // One transaction for everything written since the last commit.
-  void Commit() {
+  void Commit() override {
     if (backing != PreferenceStore::Backing::File || table.Changed().empty() || !db_) return;
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
@@ -152,12 +149,23 @@ class Store {
     table.ClearChanges();
   }
 
+  // Commits now and folds the log into the main file.
+  void Flush() override {
+    Commit();
+    Checkpoint();
+  }
+
+  std::string Place() const override {
+    const std::string& folder = DataFolder::Get();
+    return folder.empty() ? std::string() : (fs::path(folder) / PreferenceStore::FileName()).string();
+  }
+
   void Checkpoint() {
     if (backing == PreferenceStore::Backing::File && db_ && table.Changed().empty())
       sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   }
 
-  void Close() {
+  void Close() override {
     Commit();
     CloseDb();
     table.Clear();
@@ -497,73 +505,11 @@ class Store {
   int lastCode_ = SQLITE_OK;
 };
 
-Store& TheStore() {
-  static Store store;
-  return store;
-}
-
-template <typename T>
-const T* Find(const std::string& key) {
-  Store& s = TheStore();
-  s.Ensure();
-  return s.table.Find<T>(key);
-}
-
 }  // namespace
 
-int PreferenceStore::GetInt(const std::string& key, int defaultValue) {
-  const int* v = Find<int>(key);
-  return v ? *v : defaultValue;
-}
-
-float PreferenceStore::GetFloat(const std::string& key, float defaultValue) {
-  const float* v = Find<float>(key);
-  return v ? *v : defaultValue;
-}
-
-std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) {
-  const std::string* v = Find<std::string>(key);
-  return v ? *v : defaultValue;
-}
-
-void PreferenceStore::SetInt(const std::string& key, int value) { TheStore().Write(key, value); }
-void PreferenceStore::SetFloat(const std::string& key, float value) { TheStore().Write(key, value); }
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-  TheStore().Write(key, value);
-}
-
-bool PreferenceStore::HasKey(const std::string& key) {
-  Store& s = TheStore();
-  s.Ensure();
-  return s.table.Has(key);
-}
-
-void PreferenceStore::DeleteKey(const std::string& key) { TheStore().Erase(key); }
-
-void PreferenceStore::EndFrame() { TheStore().Commit(); }
-
-void PreferenceStore::Flush() {
-  Store& s = TheStore();
-  s.Commit();
-  s.Checkpoint();
-}
-
-void PreferenceStore::Close() { TheStore().Close(); }
-
-void PreferenceStore::SetReadOnly(bool readOnly) { TheStore().readOnlyRequested = readOnly; }
-
-bool PreferenceStore::Open(std::string* error) {
-  Store& s = TheStore();
-  bool ok = s.Ensure();
-  if (!ok && error) *error = s.OpenError();
-  return ok;
-}
-
-PreferenceStore::Backing PreferenceStore::CurrentBacking() { return TheStore().backing; }
-
-std::string PreferenceStore::FilePath() {
-  const std::string& folder = DataFolder::Get();
-  return folder.empty() ? std::string() : (fs::path(folder) / FileName()).string();
+PreferenceBackend& ThePreferenceBackend() {
+  static Store store;
+  return store;
 }
 
 }  // namespace engine

@@ -22,6 +22,7 @@ ln -sfn /usr/include/nlohmann "$work/include/nlohmann"
 
 flags="-std=c++20 -O2 -Wall -Wextra -Werror -I$root -isystem $work/include"
 sources="engine/prefs/PreferenceTable.cpp
+engine/prefs/PreferenceCalls.cpp
 engine/prefs/web/WebStore.cpp
 engine/prefs/web/WebPreferenceStore.cpp
 engine/util/Log.cpp
