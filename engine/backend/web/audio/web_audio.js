@@ -20,8 +20,9 @@ var LibraryPaddleNovaAudio = {
     listen: function(on) {
       if (typeof window === 'undefined') return;
       PnAudio.GESTURES.forEach(function(name) {
+        // Passive: listening must not hold up the page's scrolling.
         if (on)
-          window.addEventListener(name, PnAudio.unlock, true);
+          window.addEventListener(name, PnAudio.unlock, {'capture': true, 'passive': true});
         else
           window.removeEventListener(name, PnAudio.unlock, true);
       });
