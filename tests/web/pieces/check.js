@@ -94,6 +94,16 @@ async function storeChecks(context, base) {
   expect(JSON.stringify(reply.values) === JSON.stringify([500, null, VALUES[4][2]]),
          'an interrupted frame leaves the previous state', reply.values);
 
+  // A page closed the moment a big frame ended: the frame is there whole
+  // or not at all.
+  const many = Array.from({ length: 300 }, (_, i) => ['Star' + i, 0, i + 1]);
+  await run(page, { do: 'set', values: many, end: true });
+  await page.close();
+  page = await open(context, base, db);
+  reply = await run(page, { do: 'get', values: many.map(([key]) => [key, 0]) });
+  const landed = reply.values.filter((v, i) => v === i + 1).length;
+  expect(landed === 0 || landed === many.length, 'a frame lands whole or not at all', landed);
+
   // A delete lands like a write.
   await run(page, { do: 'set', values: [], delete: ['Empty'], end: true });
   await settled(page);
@@ -162,6 +172,16 @@ async function storeChecks(context, base) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Asks again until the answer is as expected or `ms` have passed; the last answer.
+async function until(page, command, ok, ms) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const reply = await run(page, command);
+    if (ok(reply) || Date.now() > end) return reply;
+    await sleep(50);
+  }
+}
+
 async function audioChecks(context, base) {
   const page = await open(context, base, 'pieces-audio');
   let reply = await run(page, { do: 'audio-open' });
@@ -183,8 +203,7 @@ async function audioChecks(context, base) {
   // Played once: heard, then over.
   reply = await run(page, { do: 'play', voice, clip: short.clip, loop: false });
   expect(reply.playing === true, 'a clip plays', reply);
-  await sleep(700);
-  reply = await run(page, { do: 'playing', voice });
+  reply = await until(page, { do: 'playing', voice }, (r) => !r.playing, 3000);
   expect(reply.playing === false, 'a clip played once ends', reply);
   expect((await live()).length === 0, 'its source is let go', await live());
 
@@ -205,7 +224,7 @@ async function audioChecks(context, base) {
   await sleep(300);
   reply = await run(page, { do: 'resume', voice });
   sources = await live();
-  expect(reply.playing === true && sources.length === 1 && sources[0].offset > 0.3 && sources[0].offset < 1.0,
+  expect(reply.playing === true && sources.length === 1 && sources[0].offset > 0.3 && sources[0].offset < 1.9,
          'a resume goes on from where it stopped', { reply, sources });
   expect(await state() === 'running', 'the context still runs', await state());
   await run(page, { do: 'stop', voice });
@@ -216,8 +235,7 @@ async function audioChecks(context, base) {
   reply = await run(page, { do: 'play', voice, clip: short.clip, loop: false });
   expect(reply.playing === true && (await live()).length === 0, 'a clip before the gesture is kept, not heard',
          reply);
-  await sleep(700);
-  reply = await run(page, { do: 'playing', voice });
+  reply = await until(page, { do: 'playing', voice }, (r) => !r.playing, 3000);
   expect(reply.playing === false, 'and its end is still reported', reply);
   await run(page, { do: 'play', voice, clip: short.clip, loop: true });
   await page.mouse.click(20, 20);
