@@ -244,6 +244,21 @@ async function audioChecks(context, base) {
   sources = await live();
   reply = await run(page, { do: 'playing', voice });
   expect(reply.playing === true && sources[0].loop, 'the first click starts the music', { reply, sources });
+
+  // In the background the page is quiet, and sounds again when shown.
+  const show = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await show(true);
+  await page.waitForFunction(() => PnAudio.ctx.state === 'suspended', null, { timeout: 5000 });
+  await page.mouse.click(20, 20);  // a gesture does not wake a hidden page
+  await sleep(200);
+  expect(await state() === 'suspended', 'a hidden page stays quiet', await state());
+  await show(false);
+  await page.waitForFunction(() => PnAudio.ctx.state === 'running', null, { timeout: 5000 });
+  reply = await run(page, { do: 'playing', voice });
+  expect(reply.playing === true && (await live()).length === 1, 'the music goes on when the page shows', reply);
   await page.close();
 }
 

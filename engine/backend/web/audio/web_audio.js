@@ -2,7 +2,8 @@
 // AudioContext, buffers made once per clip, and sources, each with its own
 // gain. Browsers let a context sound only after a touch, click or key: every
 // such gesture resumes it, which also brings it back after the system
-// interrupted it.
+// interrupted it. A page in the background is quiet, as a phone app is: the
+// context waits while the page is hidden and goes on when it shows again.
 
 var LibraryPaddleNovaAudio = {
   $PnAudio: {
@@ -13,12 +14,27 @@ var LibraryPaddleNovaAudio = {
     GESTURES: ['pointerdown', 'touchstart', 'touchend', 'mousedown', 'keydown', 'click'],
 
     unlock: function() {
+      if (typeof document !== 'undefined' && document.visibilityState === 'hidden') return;
       if (PnAudio.ctx && PnAudio.ctx.state !== 'running' && PnAudio.ctx.state !== 'closed')
         PnAudio.ctx.resume().catch(function() {});
     },
 
+    visibility: function() {
+      if (!PnAudio.ctx || PnAudio.ctx.state === 'closed') return;
+      if (document.visibilityState === 'hidden')
+        PnAudio.ctx.suspend().catch(function() {});
+      else
+        PnAudio.unlock();  // without a gesture only where the page was allowed to sound before
+    },
+
     listen: function(on) {
       if (typeof window === 'undefined') return;
+      if (typeof document !== 'undefined') {
+        if (on)
+          document.addEventListener('visibilitychange', PnAudio.visibility);
+        else
+          document.removeEventListener('visibilitychange', PnAudio.visibility);
+      }
       PnAudio.GESTURES.forEach(function(name) {
         // Passive: listening must not hold up the page's scrolling.
         if (on)
