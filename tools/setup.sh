@@ -16,6 +16,13 @@ fonts-dejavu-core fonts-noto-cjk fonts-tlwg-loma-ttf
 xvfb openbox x11-utils
 desktop-file-utils appstream"
 
+# >>> the browser build's store and sound tests (tests/web): emscripten,
+# headless Chromium, and node with npm for playwright-core.
+PACKAGES="$PACKAGES emscripten chromium nodejs"
+# Some builds of nodejs bring npm along; Debian's npm only when none did.
+command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
+# <<< the browser build's store and sound tests
+
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

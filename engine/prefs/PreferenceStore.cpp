@@ -1,5 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
+#include "engine/prefs/PreferenceBackend.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -9,10 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <limits>
-#include <unordered_map>
-#include <unordered_set>
-#include <variant>
+#include <optional>
 
 #include "engine/util/DataFolder.h"
 #include "engine/util/Log.h"
@@ -21,10 +20,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The stored type tag; the variant's index follows it.
-enum Type : int { kInt = 0, kFloat = 1, kString = 2 };
-using Value = std::variant<int, float, std::string>;
 
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -74,9 +69,9 @@ std::string FirstLine(const std::string& text) {
   return line.size() > 160 ? line.substr(0, 160) + "..." : line;
 }
 
-class Store {
+class Store final : public PreferenceBackend {
  public:
-  ~Store() {
+  ~Store() override {
     // At process exit: keep what the last moments wrote, say nothing (the
     // log may already be gone).
     quiet_ = true;
@@ -84,36 +79,30 @@ class Store {
     CloseDb();
   }
 
-  PreferenceStore::Backing backing = PreferenceStore::Backing::Closed;
-  bool readOnlyRequested = false;
-  std::unordered_map<std::string, Value> values;
-
   // Opens for the current data folder, reopening after a change of folder.
-  bool Ensure() {
+  bool Ensure() override {
     if (backing != PreferenceStore::Backing::Closed && folder_ == DataFolder::Get()) return openOk_;
     if (backing != PreferenceStore::Backing::Closed) Close();
     openOk_ = OpenFor(DataFolder::Get());
     return openOk_;
   }
 
-  const std::string& OpenError() const { return openError_; }
+  const std::string& OpenError() const override { return openError_; }
   const std::string& Path() const { return path_; }
 
-  void Write(const std::string& key, Value v) {
+  void Write(const std::string& key, PreferenceValue v) override {
     Ensure();
-    values[key] = std::move(v);
-    if (backing == PreferenceStore::Backing::File) dirty_.insert(key);
+    table.Set(key, std::move(v), backing == PreferenceStore::Backing::File);
   }
 
-  void Erase(const std::string& key) {
+  void Erase(const std::string& key) override {
     Ensure();
-    if (values.erase(key) == 0) return;
-    if (backing == PreferenceStore::Backing::File) dirty_.insert(key);
+    table.Erase(key, backing == PreferenceStore::Backing::File);
   }
 
   // One transaction for everything written since the last commit.
-  void Commit() {
-    if (backing != PreferenceStore::Backing::File || dirty_.empty() || !db_) return;
+  void Commit() override {
+    if (backing != PreferenceStore::Backing::File || table.Changed().empty() || !db_) return;
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
       // Another program holds the file; keep the writes for the next frame.
@@ -124,14 +113,14 @@ class Store {
       return;
     }
     if (rc != SQLITE_OK) return GiveUpWriting(sqlite3_errmsg(db_));
-    for (const std::string& key : dirty_) {
-      auto it = values.find(key);
-      sqlite3_stmt* stmt = it == values.end() ? erase_ : upsert_;
+    for (const std::string& key : table.Changed()) {
+      const PreferenceValue* value = table.Get(key);
+      sqlite3_stmt* stmt = value ? upsert_ : erase_;
       sqlite3_reset(stmt);
       sqlite3_clear_bindings(stmt);
       sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      if (it != values.end()) {
-        const Value& v = it->second;
+      if (value) {
+        const PreferenceValue& v = *value;
         sqlite3_bind_int(stmt, 2, static_cast<int>(v.index()));
         if (const int* i = std::get_if<int>(&v)) {
           sqlite3_bind_int(stmt, 3, *i);
@@ -157,19 +146,29 @@ class Store {
       return GiveUpWriting(why);
     }
     busySaid_ = false;
-    dirty_.clear();
+    table.ClearChanges();
+  }
+
+  // Commits now and folds the log into the main file.
+  void Flush() override {
+    Commit();
+    Checkpoint();
+  }
+
+  std::string Place() const override {
+    const std::string& folder = DataFolder::Get();
+    return folder.empty() ? std::string() : (fs::path(folder) / PreferenceStore::FileName()).string();
   }
 
   void Checkpoint() {
-    if (backing == PreferenceStore::Backing::File && db_ && dirty_.empty())
+    if (backing == PreferenceStore::Backing::File && db_ && table.Changed().empty())
       sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   }
 
-  void Close() {
+  void Close() override {
     Commit();
     CloseDb();
-    values.clear();
-    dirty_.clear();
+    table.Clear();
     folder_.clear();
     path_.clear();
     openError_.clear();
@@ -181,8 +180,7 @@ class Store {
  private:
   bool OpenFor(const std::string& folder) {
     folder_ = folder;
-    values.clear();
-    dirty_.clear();
+    table.Clear();
     openError_.clear();
     backing = PreferenceStore::Backing::Memory;
     if (folder.empty()) {
@@ -275,7 +273,7 @@ class Store {
       *why = sqlite3_errmsg(db_);
       Outcome o = existed && (code & 0xff) == SQLITE_CANTOPEN ? Outcome::Damaged : Classify(code);
       CloseDb();
-      values.clear();
+      table.Clear();
       return o;
     };
     if (sqlite3_db_readonly(db_, "main") == 1) {
@@ -327,7 +325,7 @@ class Store {
   // Reads the file without changing anything beside it; the store stays in
   // memory. A missing file is an empty store.
   bool LoadSnapshot(std::string* why) {
-    values.clear();
+    table.Clear();
     std::error_code ec;
     const fs::file_type type = fs::symlink_status(path_, ec).type();
     if (type == fs::file_type::not_found) return true;
@@ -369,7 +367,7 @@ class Store {
     if (rc == SQLITE_OK && hasTable) rc = LoadRows();
     if (rc != SQLITE_OK && why->empty()) *why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     CloseDb();
-    if (rc != SQLITE_OK) values.clear();
+    if (rc != SQLITE_OK) table.Clear();
     return rc == SQLITE_OK;
   }
 
@@ -420,23 +418,30 @@ class Store {
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
       const char* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
       std::string key(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-      int type = sqlite3_column_int(stmt, 1);
-      int storage = sqlite3_column_type(stmt, 2);
-      if (type == kInt && storage == SQLITE_INTEGER) {
-        sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-          ++skipped;
-          continue;
+      StoredPreference stored;
+      stored.type = sqlite3_column_int(stmt, 1);
+      switch (sqlite3_column_type(stmt, 2)) {
+        case SQLITE_INTEGER:
+          stored.form = StoredPreference::Form::Integer;
+          stored.integer = sqlite3_column_int64(stmt, 2);
+          break;
+        case SQLITE_FLOAT:
+          stored.form = StoredPreference::Form::Real;
+          stored.real = sqlite3_column_double(stmt, 2);
+          break;
+        case SQLITE_TEXT: {
+          stored.form = StoredPreference::Form::Text;
+          const char* s = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+          stored.text.assign(s ? s : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
+          break;
         }
-        values[key] = static_cast<int>(v);
-      } else if (type == kFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-        values[key] = static_cast<float>(sqlite3_column_double(stmt, 2));
-      } else if (type == kString && storage == SQLITE_TEXT) {
-        const char* s = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-        values[key] = std::string(s ? s : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2)));
-      } else {
-        ++skipped;
+        default:
+          break;
       }
+      if (std::optional<PreferenceValue> value = DecodePreference(stored))
+        table.Load(key, std::move(*value));
+      else
+        ++skipped;
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return rc;
@@ -476,7 +481,7 @@ class Store {
       LogWarning("the preference store ", path_, " cannot be written (", why,
                  "); progress from now on is kept in memory and not saved");
     CloseDb();
-    dirty_.clear();
+    table.ClearChanges();
     backing = PreferenceStore::Backing::Memory;
   }
 
@@ -491,7 +496,6 @@ class Store {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
-  std::unordered_set<std::string> dirty_;
   std::string folder_;
   std::string path_;
   std::string openError_;
@@ -501,74 +505,11 @@ class Store {
   int lastCode_ = SQLITE_OK;
 };
 
-Store& TheStore() {
-  static Store store;
-  return store;
-}
-
-template <typename T>
-const T* Find(const std::string& key) {
-  Store& s = TheStore();
-  s.Ensure();
-  auto it = s.values.find(key);
-  return it == s.values.end() ? nullptr : std::get_if<T>(&it->second);
-}
-
 }  // namespace
 
-int PreferenceStore::GetInt(const std::string& key, int defaultValue) {
-  const int* v = Find<int>(key);
-  return v ? *v : defaultValue;
-}
-
-float PreferenceStore::GetFloat(const std::string& key, float defaultValue) {
-  const float* v = Find<float>(key);
-  return v ? *v : defaultValue;
-}
-
-std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) {
-  const std::string* v = Find<std::string>(key);
-  return v ? *v : defaultValue;
-}
-
-void PreferenceStore::SetInt(const std::string& key, int value) { TheStore().Write(key, value); }
-void PreferenceStore::SetFloat(const std::string& key, float value) { TheStore().Write(key, value); }
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-  TheStore().Write(key, value);
-}
-
-bool PreferenceStore::HasKey(const std::string& key) {
-  Store& s = TheStore();
-  s.Ensure();
-  return s.values.count(key) != 0;
-}
-
-void PreferenceStore::DeleteKey(const std::string& key) { TheStore().Erase(key); }
-
-void PreferenceStore::EndFrame() { TheStore().Commit(); }
-
-void PreferenceStore::Flush() {
-  Store& s = TheStore();
-  s.Commit();
-  s.Checkpoint();
-}
-
-void PreferenceStore::Close() { TheStore().Close(); }
-
-void PreferenceStore::SetReadOnly(bool readOnly) { TheStore().readOnlyRequested = readOnly; }
-
-bool PreferenceStore::Open(std::string* error) {
-  Store& s = TheStore();
-  bool ok = s.Ensure();
-  if (!ok && error) *error = s.OpenError();
-  return ok;
-}
-
-PreferenceStore::Backing PreferenceStore::CurrentBacking() { return TheStore().backing; }
-
-std::string PreferenceStore::FilePath() {
-  const std::string& folder = DataFolder::Get();
-  return folder.empty() ? std::string() : (fs::path(folder) / FileName()).string();
+PreferenceBackend& ThePreferenceBackend() {
+  static Store store;
+  return store;
 }
 
 }  // namespace engine
