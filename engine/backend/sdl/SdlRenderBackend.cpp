@@ -547,7 +547,9 @@ class SdlRenderBackend final : public RenderBackend {
   void EndFrame() override;
   bool ShowsLastFrame() const override { return showsLast_ && !headless_; }
   // Off screen, the drawing surface is ours and always holds the last frame.
-  bool CanRedrawAreas() const override { return keepsSurface_ && (headless_ || ShowsLastFrame()); }
+  bool CanRedrawAreas() const override {
+    return (keepsSurface_ && (headless_ || ShowsLastFrame())) || (useFrameTexture_ && frameHolds_ && ShowsLastFrame());
+  }
   void BeginFrameAreas(Color clear, const std::vector<PixelRect>& areas) override;
   bool SaveScreenshot(const std::string& path) override;
   void CaptureNextFrame() override { captureNext_ = true; }
@@ -571,6 +573,9 @@ class SdlRenderBackend final : public RenderBackend {
   void ExecuteText(const TextDrawCommand& cmd);
   // Runs the frame's deferred draws from `start` on.
   void Execute(size_t start);
+  // Points drawing at the frame texture (made or remade at the window's
+  // size); false when the frame goes straight to the window.
+  bool DrawIntoFrameTexture();
   void ExecutePushClip(float x, float y, float w, float h);
   void ExecutePopClip();
   // False when a copy to dst (turned by angle about pivot, or about its
@@ -600,6 +605,13 @@ class SdlRenderBackend final : public RenderBackend {
   // The window shows the last present untouched (nothing exposed or resized since).
   bool showsLast_ = false;
   bool keepsSurface_ = false;
+  // GL renderers draw a frame into a texture of their own format, which
+  // keeps its pixels, and copy that to the window: a frame may then repaint
+  // only what changed. Without render targets they draw straight in.
+  bool useFrameTexture_ = false, intoFrame_ = false, frameHolds_ = false;
+  Uint32 frameFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  TexturePtr frame_;
+  int frameW_ = 0, frameH_ = 0;
   // Where this frame repaints; empty for the whole frame.
   std::vector<SDL_Rect> areas_, presentAreas_;
   Color areaClear_;
@@ -690,6 +702,7 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   keepsSurface_ = headless_;
+  useFrameTexture_ = false;
   if (!headless_) {
     SDL_RendererInfo chosen;
     if (SDL_GetRendererInfo(renderer_, &chosen) == 0) {
@@ -697,6 +710,8 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
       // It draws into the window's own surface, which keeps its pixels
       // from one present to the next (GL back buffers do not).
       keepsSurface_ = chosen.name && std::string(chosen.name) == "software";
+      useFrameTexture_ = !keepsSurface_ && (chosen.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+      if (chosen.num_texture_formats > 0) frameFormat_ = chosen.texture_formats[0];
     }
     presence_.Reset();
     pads_.Open();
@@ -760,6 +775,33 @@ void SdlRenderBackend::DropTextures() {
   textures_.Clear();
   texts_.Clear();
   white_.reset();
+  frame_.reset();
+  frameW_ = frameH_ = 0;
+  frameHolds_ = intoFrame_ = false;
+}
+
+bool SdlRenderBackend::DrawIntoFrameTexture() {
+  intoFrame_ = false;
+  if (!useFrameTexture_ || pixelWidth_ <= 0 || pixelHeight_ <= 0) return false;
+  if (!frame_ || frameW_ != pixelWidth_ || frameH_ != pixelHeight_) {
+    frame_.reset(SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_TARGET, pixelWidth_, pixelHeight_));
+    frameW_ = pixelWidth_;
+    frameH_ = pixelHeight_;
+    frameHolds_ = false;
+    if (frame_) {
+      SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);  // copied 1:1
+    }
+  }
+  if (!frame_ || SDL_SetRenderTarget(renderer_, frame_.get()) != 0) {
+    LogInfo("render back end: no frame texture (", SDL_GetError(), "), drawing straight into the window");
+    useFrameTexture_ = false;
+    frame_.reset();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return false;
+  }
+  intoFrame_ = true;
+  return true;
 }
 
 TexturePtr SdlRenderBackend::MakeTexture(SDL_Surface* surface, bool smooth) {
@@ -807,6 +849,7 @@ void SdlRenderBackend::BeginFrame(Color clear) {
   areas_.clear();
   presentAreas_.clear();
   if (!headless_) RefreshPixelSize();
+  if (!headless_) DrawIntoFrameTexture();
   ApplyClip();
   SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
   SDL_RenderClear(renderer_);
@@ -817,6 +860,11 @@ void SdlRenderBackend::BeginFrameAreas(Color clear, const std::vector<PixelRect>
   if (!CanRedrawAreas()) return BeginFrame(clear);
   if (!renderer_) return;
   if (inFrame_) EndFrame();
+  if (useFrameTexture_) {
+    RefreshPixelSize();
+    // A texture made anew holds nothing to keep.
+    if (frameW_ != pixelWidth_ || frameH_ != pixelHeight_ || !DrawIntoFrameTexture()) return BeginFrame(clear);
+  }
   rasterPixelsThisFrame_ = 0;
   ++frameNumber_;
   clips_.clear();
@@ -847,6 +895,13 @@ void SdlRenderBackend::EndFrame() {
       SDL_BlitSurface(target_.get(), nullptr, lastFrame_.get(), nullptr);
     }
     return;
+  }
+  if (intoFrame_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_.get(), nullptr, nullptr);
+    intoFrame_ = false;
+    frameHolds_ = true;
   }
   if (captureNext_) {
     captureNext_ = false;
@@ -1101,6 +1156,7 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
       // anything: its textures are gone and are made again on demand.
       bool device = e.type == SDL_RENDER_DEVICE_RESET;
       showsLast_ = false;
+      frameHolds_ = false;
       LogInfo("render back end: ", device ? "device" : "render targets", " reset",
               device ? ", rebuilding textures" : "");
       if (device) {
@@ -1171,7 +1227,7 @@ void SdlRenderBackend::Flush() {
       Execute(start);
     }
     clips_.clear();
-    presentAreas_.swap(areas_);
+    if (keepsSurface_) presentAreas_.swap(areas_);
     areas_.clear();
   }
   pending_.clear();
