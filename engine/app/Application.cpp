@@ -44,6 +44,8 @@ bool Application::Open() {
   audio_->Open();
   Audio::SetBackend(audio_.get());
   renderer_ = std::make_unique<Renderer>(*render_);
+  // A window keeps what it shows, so an unchanged frame need not be drawn.
+  renderer_->SetSkipUnchanged(!options_.headless);
   // The device settings start from the options; the game may change them.
   Device::SetVSync(options_.vsync);
   Device::SetTargetFrameRate(options_.targetFrameRate);
@@ -165,10 +167,14 @@ bool Application::Run() {
       pacer_->Pace();
     }
   }
+  if (renderer_ && drawEveryFrame)
+    LogInfo("frame loop: ", renderer_->SkippedFrames(), " unchanged frames not drawn again, ",
+            renderer_->PartialFrames(), " repainted only where they changed");
   if (options_.screenshotPath.empty()) return true;
   // One more picture of the final state: a window keeps what it shows.
   if (renderer_) {
     if (drawEveryFrame) render_->CaptureNextFrame();
+    renderer_->ForceNextDraw();
     renderer_->Draw(*world_, options_.clearColor);
   }
   if (!render_->SaveScreenshot(options_.screenshotPath)) {

@@ -16,6 +16,13 @@ namespace engine {
 // Window pixels: origin at the top-left corner, y grows downwards.
 struct PixelPoint {
   float x = 0, y = 0;
+  bool operator==(const PixelPoint&) const = default;
+};
+
+// A rectangle of whole window pixels.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const PixelRect&) const = default;
 };
 
 enum class BackendEventType {
@@ -87,6 +94,7 @@ struct ImageDrawCommand {
   float angleDegrees = 0;       // clockwise on screen
   Color color = Color::White();
   bool flipX = false;
+  bool operator==(const ImageDrawCommand&) const = default;
 };
 
 struct TextDrawCommand {
@@ -105,6 +113,7 @@ struct TextDrawCommand {
   // BCP-47-ish language hint ("ko", "ja", "zh-Hans", "zh-Hant", "th", ...)
   // that picks the face of a shared CJK font collection.
   std::string language;
+  bool operator==(const TextDrawCommand&) const = default;
 };
 
 // Where a desktop window sits and how big it is when not fullscreen, so
@@ -155,6 +164,18 @@ class RenderBackend {
   // The next EndFrame keeps what it shows for SaveScreenshot: a window's
   // picture is read back from the window itself just before it is shown.
   virtual void CaptureNextFrame() {}
+  // True while the screen still shows the last presented frame untouched, so
+  // that drawing the very same frame again can be skipped. A back end that
+  // cannot tell (or loses what it showed: exposed, resized, device reset)
+  // answers false.
+  virtual bool ShowsLastFrame() const { return false; }
+  // True when a frame may repaint only some areas and keep the rest of the
+  // last present (a software surface that stays in memory between frames).
+  virtual bool CanRedrawAreas() const { return false; }
+  // Begins a frame that repaints only inside `areas` (cleared, then drawn
+  // into by every draw of the frame) and keeps the rest of the screen. Back
+  // ends that cannot repaint areas draw the whole frame.
+  virtual void BeginFrameAreas(Color clear, const std::vector<PixelRect>& /*areas*/) { BeginFrame(clear); }
   // Asks for presents paced by the display. True when the back end has it
   // on now (a renderer without vsync, or a headless one, answers false).
   virtual bool SetVSync(bool /*on*/) { return false; }

@@ -1,12 +1,19 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/input/EventSystem.h"
 #include "engine/physics/ContactSystem.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
+
+unsigned long long World::FirstHierarchyVersion() {
+  static std::atomic<unsigned long long> next{0};
+  return (next++) << 32;
+}
+
 namespace {
 World* currentWorld = nullptr;
 }

@@ -115,7 +115,10 @@ class World {
     return c->enabled_ && !c->IsDestroyed() && c->object_->activeInHierarchy_;
   }
   unsigned long long nextSerial_ = 1;
-  unsigned long long hierarchyVersion_ = 0;
+  // Starts where no earlier world's count reaches, so that a version names
+  // one world even when a new world takes a destroyed one's address.
+  unsigned long long hierarchyVersion_ = FirstHierarchyVersion();
+  static unsigned long long FirstHierarchyVersion();
 };
 
 namespace world_detail {

@@ -3,6 +3,7 @@
 #include "engine/render/TextWrap.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/render/Canvas.h"
@@ -103,7 +104,7 @@ void Image::Draw(DrawContext& context) const {
   cmd.height = s.height;
   cmd.angleDegrees = s.angle;
   cmd.flipX = s.flipX;
-  context.Backend().DrawImage(cmd);
+  context.DrawImage(std::move(cmd));
 }
 
 void Text::SetLanguageHint(std::string language) { LanguageHintStorage() = std::move(language); }
@@ -146,7 +147,7 @@ void Text::Draw(DrawContext& context) const {
   cmd.outlinePixels = outline_ * unitPixels;
   cmd.outlineColor = outlineColor_;
   cmd.language = LanguageHint();
-  context.Backend().DrawText(cmd);
+  context.DrawText(std::move(cmd));
 }
 
 }  // namespace engine

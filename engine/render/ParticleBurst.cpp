@@ -130,7 +130,7 @@ void ParticleBurst::Draw(DrawContext& context) const {
     cmd.width = side * sx;
     cmd.height = side * sy;
     cmd.angleDegrees = -(p.rotation + turn);
-    context.Backend().DrawImage(cmd);
+    context.DrawImage(std::move(cmd));
   }
 }
 

@@ -1,6 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "engine/core/World.h"
 #include "engine/render/Canvas.h"
@@ -127,24 +129,38 @@ ViewportMapping Renderer::Mapping() const {
 void Renderer::Draw(const World& world, Color clear) {
   ViewportMapping mapping = Mapping();
   DrawList list = CollectDrawList(world);
-  backend_.BeginFrame(clear);
-  DrawContext context(backend_, mapping);
+  record_.Begin(clear, backend_.PixelWidth(), backend_.PixelHeight());
+  DrawContext context(backend_, mapping, record_);
   int currentClip = -1;
   for (const DrawItem& item : list.items) {
     if (item.clip != currentClip) {
-      if (currentClip >= 0) backend_.PopClip();
+      if (currentClip >= 0) record_.Add(FrameRecord::ClipPop{});
       currentClip = item.clip;
       if (currentClip >= 0) {
         const Rect& r = list.clips[static_cast<size_t>(currentClip)];
         PixelPoint topLeft = mapping.ToPixels({r.xMin(), r.yMax()});
         float scale = mapping.PixelsPerWorldUnit();
-        backend_.PushClip(topLeft.x, topLeft.y, r.w * scale, r.h * scale);
+        record_.Add(FrameRecord::ClipPush{topLeft.x, topLeft.y, r.w * scale, r.h * scale});
       }
     }
     item.graphic->Draw(context);
   }
-  if (currentClip >= 0) backend_.PopClip();
-  backend_.EndFrame();
+  if (currentClip >= 0) record_.Add(FrameRecord::ClipPop{});
+
+  std::optional<std::vector<PixelRect>> areas = damage_.Areas(shown_, record_);
+  bool keep = skipUnchanged_ && !forceNext_ && areas && backend_.ShowsLastFrame();
+  forceNext_ = false;
+  if (keep && areas->empty()) {
+    ++skipped_;
+    return;
+  }
+  if (keep && backend_.CanRedrawAreas()) {
+    ++partial_;
+    record_.ReplayAreas(backend_, *areas);
+  } else {
+    record_.Replay(backend_);
+  }
+  std::swap(record_, shown_);
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/backend/Backend.h"
 #include "engine/core/Math.h"
+#include "engine/render/FrameDamage.h"
+#include "engine/render/FrameRecord.h"
 
 namespace engine {
 
@@ -43,17 +45,21 @@ class ViewportMapping {
   float x_, y_, w_, h_;
 };
 
-// What a graphic needs to draw itself.
+// What a graphic needs to draw itself. Draws go into the frame's record;
+// the back end is there for sizes (pictures, text).
 class DrawContext {
  public:
-  DrawContext(RenderBackend& backend, const ViewportMapping& mapping)
-      : backend_(backend), mapping_(mapping) {}
+  DrawContext(RenderBackend& backend, const ViewportMapping& mapping, FrameRecord& record)
+      : backend_(backend), mapping_(mapping), record_(record) {}
   RenderBackend& Backend() { return backend_; }
   const ViewportMapping& Mapping() const { return mapping_; }
+  void DrawImage(ImageDrawCommand cmd) { record_.Add(std::move(cmd)); }
+  void DrawText(TextDrawCommand cmd) { record_.Add(std::move(cmd)); }
 
  private:
   RenderBackend& backend_;
   const ViewportMapping& mapping_;
+  FrameRecord& record_;
 };
 
 // Draws the world through a back end.
@@ -64,11 +70,27 @@ class Renderer {
   void Draw(const World& world, Color clear);
   ViewportMapping Mapping() const;
 
+  // A window skips a frame that would draw exactly what the screen already
+  // shows, and repaints only what changed where the back end keeps its last
+  // frame; off by default, so that benchmarks and tests draw every frame.
+  void SetSkipUnchanged(bool on) { skipUnchanged_ = on; }
+  // The next Draw goes through to the back end whatever it shows (a screenshot).
+  void ForceNextDraw() { forceNext_ = true; }
+  // Frames skipped so far because nothing had changed, and frames that
+  // repainted only the areas that changed.
+  long long SkippedFrames() const { return skipped_; }
+  long long PartialFrames() const { return partial_; }
+
   // The back end graphics ask for picture sizes; none in plain unit tests.
   static RenderBackend* ActiveBackend();
 
  private:
   RenderBackend& backend_;
+  FrameRecord record_, shown_;
+  bool skipUnchanged_ = false;
+  bool forceNext_ = false;
+  FrameDamage damage_;
+  long long skipped_ = 0, partial_ = 0;
 };
 
 }  // namespace engine

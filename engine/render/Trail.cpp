@@ -1,6 +1,7 @@
 #include "engine/render/Trail.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -85,7 +86,7 @@ void Trail::Draw(DrawContext& context) const {
     cmd.height = width;
     // The back end turns clockwise on screen; world angles run counter-clockwise.
     cmd.angleDegrees = -std::atan2(d.y, d.x) * kRadToDeg;
-    context.Backend().DrawImage(cmd);
+    context.DrawImage(std::move(cmd));
   }
 }
 

@@ -16,13 +16,20 @@ class Singleton : public engine::Component {
     if (T* cached = instance_.get()) return cached;
     engine::World* world = engine::World::Current();
     if (!world) return nullptr;
+    // Asked every frame in scenes that have none (the title has no stage):
+    // a miss holds until the world's objects change.
+    if (world == missWorld_ && world->HierarchyVersion() == missVersion_) return nullptr;
     T* found = world->FindObjectOfType<T>();
     instance_ = found;
+    missWorld_ = found ? nullptr : world;
+    missVersion_ = world->HierarchyVersion();
     return found;
   }
 
  private:
   static inline engine::Ref<T> instance_;
+  static inline const engine::World* missWorld_ = nullptr;
+  static inline unsigned long long missVersion_ = 0;
 };
 
 }  // namespace game

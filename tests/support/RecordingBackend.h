@@ -24,6 +24,14 @@ class RecordingBackend : public engine::RenderBackend {
   }
   void SetNativeSize(const std::string& picture, engine::Vec2 size) { nativeSizes_[picture] = size; }
   void QueueEvent(const engine::BackendEvent& e) { pending_.push_back(e); }
+  // Acts as a window that still shows its last frame, and (when `areas`)
+  // keeps its pixels so that frames may repaint only some areas.
+  void SetKeepsFrames(bool shows, bool areas) {
+    showsLast_ = shows;
+    areas_ = areas;
+  }
+  // The areas of the last frame begun with BeginFrameAreas; empty after a whole frame.
+  const std::vector<engine::PixelRect>& LastAreas() const { return lastAreas_; }
 
   const std::vector<engine::ImageDrawCommand>& Images() const { return images_; }
   const std::vector<engine::TextDrawCommand>& Texts() const { return texts_; }
@@ -40,7 +48,16 @@ class RecordingBackend : public engine::RenderBackend {
   void PollEvents(std::vector<engine::BackendEvent>& out) override;
   int PixelWidth() const override { return width_; }
   int PixelHeight() const override { return height_; }
-  void BeginFrame(engine::Color) override { ++framesBegun_; }
+  void BeginFrame(engine::Color) override {
+    ++framesBegun_;
+    lastAreas_.clear();
+  }
+  bool ShowsLastFrame() const override { return showsLast_; }
+  bool CanRedrawAreas() const override { return areas_; }
+  void BeginFrameAreas(engine::Color, const std::vector<engine::PixelRect>& areas) override {
+    ++framesBegun_;
+    lastAreas_ = areas;
+  }
   void DrawImage(const engine::ImageDrawCommand& cmd) override;
   void DrawText(const engine::TextDrawCommand& cmd) override;
   void PushClip(float x, float y, float w, float h) override;
@@ -63,6 +80,8 @@ class RecordingBackend : public engine::RenderBackend {
   std::vector<std::string> calls_;
   int framesBegun_ = 0;
   int framesEnded_ = 0;
+  bool showsLast_ = false, areas_ = false;
+  std::vector<engine::PixelRect> lastAreas_;
 };
 
 }  // namespace testsupport

@@ -545,6 +545,12 @@ class SdlRenderBackend final : public RenderBackend {
   void PushClip(float x, float y, float w, float h) override;
   void PopClip() override;
   void EndFrame() override;
+  bool ShowsLastFrame() const override { return showsLast_ && !headless_; }
+  // Off screen, the drawing surface is ours and always holds the last frame.
+  bool CanRedrawAreas() const override {
+    return (keepsSurface_ && (headless_ || ShowsLastFrame())) || (useFrameTexture_ && frameHolds_ && ShowsLastFrame());
+  }
+  void BeginFrameAreas(Color clear, const std::vector<PixelRect>& areas) override;
   bool SaveScreenshot(const std::string& path) override;
   void CaptureNextFrame() override { captureNext_ = true; }
   bool SetVSync(bool on) override;
@@ -565,6 +571,11 @@ class SdlRenderBackend final : public RenderBackend {
   void Flush();
   void ExecuteImage(const ImageDrawCommand& cmd);
   void ExecuteText(const TextDrawCommand& cmd);
+  // Runs the frame's deferred draws from `start` on.
+  void Execute(size_t start);
+  // Points drawing at the frame texture (made or remade at the window's
+  // size); false when the frame goes straight to the window.
+  bool DrawIntoFrameTexture();
   void ExecutePushClip(float x, float y, float w, float h);
   void ExecutePopClip();
   // False when a copy to dst (turned by angle about pivot, or about its
@@ -591,6 +602,19 @@ class SdlRenderBackend final : public RenderBackend {
 
   BackendOptions options_;
   bool open_ = false, headless_ = false, ttf_ = false, inFrame_ = false;
+  // The window shows the last present untouched (nothing exposed or resized since).
+  bool showsLast_ = false;
+  bool keepsSurface_ = false;
+  // GL renderers draw a frame into a texture of their own format, which
+  // keeps its pixels, and copy that to the window: a frame may then repaint
+  // only what changed. Without render targets they draw straight in.
+  bool useFrameTexture_ = false, intoFrame_ = false, frameHolds_ = false;
+  Uint32 frameFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  TexturePtr frame_;
+  int frameW_ = 0, frameH_ = 0;
+  // Where this frame repaints; empty for the whole frame.
+  std::vector<SDL_Rect> areas_, presentAreas_;
+  Color areaClear_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SurfacePtr target_;     // headless drawing surface
@@ -677,10 +701,18 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
     if (info.max_texture_height > 0) maxTextureHeight_ = std::min(kMaxTextureSide, info.max_texture_height);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  keepsSurface_ = headless_;
+  useFrameTexture_ = false;
   if (!headless_) {
     SDL_RendererInfo chosen;
-    if (SDL_GetRendererInfo(renderer_, &chosen) == 0)
+    if (SDL_GetRendererInfo(renderer_, &chosen) == 0) {
       LogInfo("render back end: drawing with the \"", chosen.name ? chosen.name : "?", "\" renderer");
+      // It draws into the window's own surface, which keeps its pixels
+      // from one present to the next (GL back buffers do not).
+      keepsSurface_ = chosen.name && std::string(chosen.name) == "software";
+      useFrameTexture_ = !keepsSurface_ && (chosen.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+      if (chosen.num_texture_formats > 0) frameFormat_ = chosen.texture_formats[0];
+    }
     presence_.Reset();
     pads_.Open();
   }
@@ -743,6 +775,33 @@ void SdlRenderBackend::DropTextures() {
   textures_.Clear();
   texts_.Clear();
   white_.reset();
+  frame_.reset();
+  frameW_ = frameH_ = 0;
+  frameHolds_ = intoFrame_ = false;
+}
+
+bool SdlRenderBackend::DrawIntoFrameTexture() {
+  intoFrame_ = false;
+  if (!useFrameTexture_ || pixelWidth_ <= 0 || pixelHeight_ <= 0) return false;
+  if (!frame_ || frameW_ != pixelWidth_ || frameH_ != pixelHeight_) {
+    frame_.reset(SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_TARGET, pixelWidth_, pixelHeight_));
+    frameW_ = pixelWidth_;
+    frameH_ = pixelHeight_;
+    frameHolds_ = false;
+    if (frame_) {
+      SDL_SetTextureBlendMode(frame_.get(), SDL_BLENDMODE_NONE);
+      SDL_SetTextureScaleMode(frame_.get(), SDL_ScaleModeNearest);  // copied 1:1
+    }
+  }
+  if (!frame_ || SDL_SetRenderTarget(renderer_, frame_.get()) != 0) {
+    LogInfo("render back end: no frame texture (", SDL_GetError(), "), drawing straight into the window");
+    useFrameTexture_ = false;
+    frame_.reset();
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return false;
+  }
+  intoFrame_ = true;
+  return true;
 }
 
 TexturePtr SdlRenderBackend::MakeTexture(SDL_Surface* surface, bool smooth) {
@@ -787,10 +846,32 @@ void SdlRenderBackend::BeginFrame(Color clear) {
               "render back end: PushClip without PopClip in a frame");
     clips_.clear();
   }
+  areas_.clear();
+  presentAreas_.clear();
   if (!headless_) RefreshPixelSize();
+  if (!headless_) DrawIntoFrameTexture();
   ApplyClip();
   SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
   SDL_RenderClear(renderer_);
+  inFrame_ = true;
+}
+
+void SdlRenderBackend::BeginFrameAreas(Color clear, const std::vector<PixelRect>& areas) {
+  if (!CanRedrawAreas()) return BeginFrame(clear);
+  if (!renderer_) return;
+  if (inFrame_) EndFrame();
+  if (useFrameTexture_) {
+    RefreshPixelSize();
+    // A texture made anew holds nothing to keep.
+    if (frameW_ != pixelWidth_ || frameH_ != pixelHeight_ || !DrawIntoFrameTexture()) return BeginFrame(clear);
+  }
+  rasterPixelsThisFrame_ = 0;
+  ++frameNumber_;
+  clips_.clear();
+  areas_.clear();
+  for (const PixelRect& a : areas)
+    if (a.w > 0 && a.h > 0) areas_.push_back({a.x, a.y, a.w, a.h});
+  areaClear_ = clear;
   inFrame_ = true;
 }
 
@@ -815,6 +896,13 @@ void SdlRenderBackend::EndFrame() {
     }
     return;
   }
+  if (intoFrame_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, frame_.get(), nullptr, nullptr);
+    intoFrame_ = false;
+    frameHolds_ = true;
+  }
   if (captureNext_) {
     captureNext_ = false;
     captured_.reset(SDL_CreateRGBSurfaceWithFormat(0, pixelWidth_, pixelHeight_, 32, SDL_PIXELFORMAT_RGBA32));
@@ -824,7 +912,15 @@ void SdlRenderBackend::EndFrame() {
       captured_.reset();
     }
   }
-  SDL_RenderPresent(renderer_);
+  if (!presentAreas_.empty() && window_) {
+    // What the software renderer's present does, for the repainted areas only.
+    SDL_RenderFlush(renderer_);
+    SDL_UpdateWindowSurfaceRects(window_, presentAreas_.data(), int(presentAreas_.size()));
+    presentAreas_.clear();
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
+  showsLast_ = true;
 }
 
 bool SdlRenderBackend::SetVSync(bool on) {
@@ -1016,7 +1112,12 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+          showsLast_ = false;
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+          showsLast_ = false;
           RefreshPixelSize();
           push(BackendEventType::Resized);
           NoteWindowedPlacement();
@@ -1033,6 +1134,7 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED: {
+          if (e.window.event == SDL_WINDOWEVENT_RESTORED) showsLast_ = false;
           bool minimized = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
           if (presence_.Returned(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED, minimized))
             push(BackendEventType::FocusGained);
@@ -1053,6 +1155,8 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
       // We draw into no target textures, so only a lost device costs
       // anything: its textures are gone and are made again on demand.
       bool device = e.type == SDL_RENDER_DEVICE_RESET;
+      showsLast_ = false;
+      frameHolds_ = false;
       LogInfo("render back end: ", device ? "device" : "render targets", " reset",
               device ? ", rebuilding textures" : "");
       if (device) {
@@ -1107,6 +1211,29 @@ void SdlRenderBackend::Flush() {
                   c.center.x + w * 0.5f >= float(pixelWidth_) && c.center.y + h * 0.5f >= float(pixelHeight_);
     if (covers) start = i;
   }
+  if (areas_.empty()) {
+    Execute(start);
+  } else {
+    // Each area is cleared and drawn over as a frame of its own, so an
+    // area that overlaps another still ends up exactly right.
+    for (const SDL_Rect& area : areas_) {
+      clips_.assign(1, area);
+      ApplyClip();
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, ToByte(areaClear_.r), ToByte(areaClear_.g), ToByte(areaClear_.b),
+                             ToByte(areaClear_.a));
+      SDL_RenderFillRect(renderer_, &area);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      Execute(start);
+    }
+    clips_.clear();
+    if (keepsSurface_) presentAreas_.swap(areas_);
+    areas_.clear();
+  }
+  pending_.clear();
+}
+
+void SdlRenderBackend::Execute(size_t start) {
   for (size_t i = start; i < pending_.size(); ++i) {
     const PendingDraw& d = pending_[i];
     switch (d.kind) {
@@ -1124,7 +1251,6 @@ void SdlRenderBackend::Flush() {
         break;
     }
   }
-  pending_.clear();
 }
 
 bool SdlRenderBackend::Visible(const SDL_FRect& dst, double angle, const SDL_FPoint* pivot) const {
@@ -1274,6 +1400,18 @@ PictureTexture* SdlRenderBackend::RasteriseSvg(const std::string& name, const Pi
     Log::Once(LogLevel::Warning, "picture.raster:" + name,
               "cannot rasterise picture \"" + info.file + "\": " + IMG_GetError());
     return nullptr;
+  }
+  // The rasteriser rounds its float scale up, so asking for 450 pixels may
+  // give 451: trimmed back, the picture copies at its size with no scaling.
+  int wantH = std::max(1, int(std::lround(width * info.nativeSize.y / info.nativeSize.x)));
+  if ((surface->w > width && surface->w <= width + 2) || (surface->h > wantH && surface->h <= wantH + 2)) {
+    int w = std::min(surface->w, width), h = std::min(surface->h, wantH);
+    SurfacePtr trimmed(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format));
+    if (trimmed) {
+      SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
+      SDL_Rect part{0, 0, w, h};
+      if (SDL_BlitSurface(surface.get(), &part, trimmed.get(), nullptr) == 0) surface = std::move(trimmed);
+    }
   }
   rasterPixelsThisFrame_ += long(surface->w) * surface->h;
   PictureTexture entry;

@@ -398,6 +398,58 @@ TEST_F(SdlRenderBackendTest, UnbalancedClipsAreReportedAndForgotten) {
   EXPECT_NE(log.find("PopClip without a PushClip"), std::string::npos) << log;
 }
 
+TEST_F(SdlRenderBackendTest, RepaintingAreasGivesTheSameFrameAsDrawingItWhole) {
+  const Rgba halfRed{255, 0, 0, 128}, halfGreen{0, 255, 0, 160};
+  struct Case {
+    const char* what;
+    std::vector<ImageDrawCommand> before, after;
+    std::vector<PixelRect> areas;
+  };
+  const Case cases[] = {
+      {"a quad moved right",
+       {Quad(50, 60, 40, 40, kRed), Quad(150, 60, 40, 40, kBlue)},
+       {Quad(60, 60, 40, 40, kRed), Quad(150, 60, 40, 40, kBlue)},
+       {{28, 38, 54, 44}}},
+      // Each area is repainted from the clear colour up, so translucent
+      // draws come out right where two areas overlap.
+      {"translucent quads under overlapping areas",
+       {Quad(70, 60, 80, 80, halfRed), Quad(90, 60, 80, 80, halfGreen)},
+       {Quad(75, 60, 80, 80, halfRed), Quad(95, 65, 80, 80, halfGreen)},
+       {{20, 10, 80, 100}, {40, 10, 110, 110}}},
+      {"a picture that moved under a fixed one",
+       {Quad(100, 60, 60, 30, kRed, "split.svg"), Quad(100, 60, 20, 20, kBlue)},
+       {Quad(104, 62, 60, 30, kRed, "split.svg"), Quad(100, 60, 20, 20, kBlue)},
+       {{60, 40, 80, 50}}},
+  };
+  for (const Case& c : cases) {
+    SurfacePtr whole = Frame(c.after);
+    ASSERT_TRUE(whole);
+    Frame(c.before);
+    ASSERT_TRUE(backend_->CanRedrawAreas()) << "the off-screen surface keeps its pixels";
+    backend_->BeginFrameAreas(ToColor(kClear), c.areas);
+    for (const ImageDrawCommand& d : c.after) backend_->DrawImage(d);
+    backend_->EndFrame();
+    SurfacePtr repainted = Shot();
+    ASSERT_TRUE(repainted);
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (!Near(At(whole.get(), x, y), At(repainted.get(), x, y), 0)) ++differ;
+    EXPECT_EQ(differ, 0) << c.what;
+  }
+}
+
+TEST_F(SdlRenderBackendTest, OutsideItsAreasAFrameKeepsWhatWasThere) {
+  Frame({Quad(50, 60, 40, 40, kRed), Quad(150, 60, 40, 40, kBlue)});
+  backend_->BeginFrameAreas(ToColor(kClear), {{0, 0, 100, 120}});
+  backend_->DrawImage(Quad(50, 60, 40, 40, kGreen));
+  backend_->EndFrame();
+  SurfacePtr shot = Shot();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(Near(At(shot.get(), 50, 60), kGreen));
+  EXPECT_TRUE(Near(At(shot.get(), 150, 60), kBlue)) << "not drawn this frame, still shown";
+}
+
 TEST_F(SdlRenderBackendTest, ScreenshotIsTheLastFinishedFrame) {
   std::string log;
   Log::SetCapture(&log);

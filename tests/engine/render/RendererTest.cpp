@@ -502,4 +502,56 @@ TEST_F(RendererTest, DrawingUsesTheLetterboxOfTheBackend) {
   EXPECT_NEAR(renderer.Mapping().X(), 375, kTol);
 }
 
+TEST_F(RendererTest, EveryFrameIsDrawnUnlessSkippingIsAsked) {
+  Img(Screen("root"), "pic");
+  backend.SetKeepsFrames(true, true);
+  for (int i = 0; i < 6; ++i) renderer.Draw(world, engine::Color::Black());
+  EXPECT_EQ(backend.FramesBegun(), 6);
+  EXPECT_EQ(renderer.SkippedFrames(), 0);
+  EXPECT_TRUE(backend.LastAreas().empty()) << "whole frames, as benchmarks and tests expect";
+}
+
+TEST_F(RendererTest, AnUnchangedFrameIsNotDrawnAgainOnceItHasSettled) {
+  Object* o = Img(Screen("root"), "pic");
+  renderer.SetSkipUnchanged(true);
+  backend.SetKeepsFrames(true, false);
+  for (int i = 0; i < 8; ++i) renderer.Draw(world, engine::Color::Black());
+  EXPECT_EQ(backend.FramesBegun(), 4) << "the first frame and three to settle";
+  EXPECT_EQ(backend.FramesEnded(), 4);
+  EXPECT_EQ(renderer.SkippedFrames(), 4);
+
+  renderer.ForceNextDraw();
+  renderer.Draw(world, engine::Color::Black());
+  EXPECT_EQ(backend.FramesBegun(), 5) << "a screenshot needs a real frame";
+  renderer.Draw(world, engine::Color::Black());
+  EXPECT_EQ(backend.FramesBegun(), 5) << "forced once only";
+
+  backend.SetKeepsFrames(false, false);  // the window was uncovered
+  renderer.Draw(world, engine::Color::Black());
+  EXPECT_EQ(backend.FramesBegun(), 6);
+
+  backend.SetKeepsFrames(true, false);
+  o->SetLocalPosition(Vec2{10, 0});
+  renderer.Draw(world, engine::Color::Black());
+  EXPECT_EQ(backend.FramesBegun(), 7) << "a change is drawn";
+  EXPECT_TRUE(backend.LastAreas().empty()) << "whole, where the back end cannot repaint areas";
+}
+
+TEST_F(RendererTest, WhereTheBackEndKeepsItsPixelsOnlyWhatChangedIsRepainted) {
+  Object* root = Screen("root");
+  Img(root, "still", {-200, 400});
+  Object* moving = Img(root, "moving", {200, -400});
+  renderer.SetSkipUnchanged(true);
+  backend.SetKeepsFrames(true, true);
+  for (int i = 0; i < 5; ++i) renderer.Draw(world, engine::Color::Black());
+  ASSERT_EQ(backend.FramesBegun(), 4);
+  moving->SetLocalPosition(Vec2{210, -400});
+  backend.ClearRecord();
+  renderer.Draw(world, engine::Color::Black());
+  EXPECT_EQ(backend.FramesBegun(), 5);
+  // Pixels 523..627 wide before, 533..637 after, a 2-pixel margin each side.
+  EXPECT_EQ(backend.LastAreas(), (std::vector<engine::PixelRect>{{523, 1040, 114, 54}}));
+  EXPECT_THAT(backend.Calls(), ElementsAre("image still", "image moving")) << "every draw, clipped by the back end";
+}
+
 }  // namespace

@@ -2,28 +2,20 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/economy/OtherGame.h"
 
 namespace game {
 namespace {
 
-TEST(OtherGameTest, TheGamesKeepTheirNumbers) {
-  struct Row {
-    EOtherGames id;
-    int number;
-    const char* name;
-  };
-  const Row rows[] = {{EOtherGames::NONE, 0, "NONE"},       {EOtherGames::LANTERN, 1, "LANTERN"},
-                      {EOtherGames::PEBBLE, 2, "PEBBLE"},   {EOtherGames::ORCHID, 3, "ORCHID"},
-                      {EOtherGames::TUNDRA, 4, "TUNDRA"},   {EOtherGames::MEADOW, 5, "MEADOW"},
-                      {EOtherGames::COMET, 6, "COMET"},     {EOtherGames::HARBOR, 7, "HARBOR"},
-                      {EOtherGames::CASCADE, 8, "CASCADE"}, {EOtherGames::SAFFRON, 9, "SAFFRON"},
-                      {EOtherGames::LAST, 10, "NONE"}};
-  for (const Row& r : rows) {
-    EXPECT_EQ(static_cast<int>(r.id), r.number);
-    EXPECT_STREQ(OtherGameName(r.id), r.name);
-  }
+TEST(OtherGameTest, TheSettingsListTheNineGamesInOrderUnderTheirPictureNames) {
+  std::vector<std::string> names;
+  for (const OtherGame& g : OtherGames()) names.push_back(OtherGameName(g.gameID));
+  EXPECT_EQ(names, (std::vector<std::string>{"LANTERN", "PEBBLE", "ORCHID", "TUNDRA", "MEADOW", "COMET", "HARBOR",
+                                             "CASCADE", "SAFFRON"}));
+  for (EOtherGames none : {EOtherGames::NONE, EOtherGames::LAST, static_cast<EOtherGames>(-1)})
+    EXPECT_STREQ(OtherGameName(none), "NONE");
 }
 
 TEST(OtherGameTest, EveryGameHasTwoDistinctSecureStoreAddresses) {

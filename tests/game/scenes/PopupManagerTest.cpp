@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -417,18 +418,48 @@ TEST_F(SceneChangeTest, PictureZeroAsksForARandomPictureFromZeroToNine) {
   EXPECT_EQ(LoadingImageManager::LoadingImageNumber, 4) << "an empty name changes nothing";
 }
 
-TEST_F(PopupManagerTest, OpenersHandTheirArgumentsToThePopups) {
+// Reads what its opener handed over the moment it wakes, as the real popups do.
+class ArgumentReader : public engine::Component {
+ public:
+  std::function<std::string(const PopupManager&)> read;
+  std::string* seen = nullptr;
+  void Awake() override { *seen = read(*GetObject().Parent()->GetComponent<PopupManager>()); }
+};
+
+TEST_F(PopupManagerTest, OpenersHandTheirArgumentsToThePopupsBeforeTheyWake) {
+  struct Case {
+    EPopup slot;
+    std::function<void(PopupManager&)> open;
+    std::function<std::string(const PopupManager&)> read;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {EPopup::Popup_StageInfo, [](PopupManager& m) { m.OnStageInfo(12); },
+       [](const PopupManager& m) { return std::to_string(m.StageInfoNumber()); }, "12"},
+      {EPopup::Popup_Roulette, [](PopupManager& m) { m.OnClickRoulette(true); },
+       [](const PopupManager& m) { return std::string(m.RouletteDailySpin() ? "daily" : "paid"); }, "daily"},
+      {EPopup::GetCoin, [](PopupManager& m) { m.GetCoin(250); },
+       [](const PopupManager& m) { return std::to_string(m.CoinGainValue()); }, "250"},
+      // The stars come from the stage controller (none here), not the argument.
+      {EPopup::Popup_MissionClear, [](PopupManager& m) { m.OnMissionClear(1, 40); },
+       [](const PopupManager& m) { return std::to_string(m.ClearCoins()) + "/" + std::to_string(m.ClearStars()); },
+       "40/0"},
+      {EPopup::Popup_ItemBuy, [](PopupManager& m) { m.OnClickBuyItem(3); },
+       [](const PopupManager& m) { return std::to_string(m.BuyItemNumber()); }, "3"},
+  };
+  for (const Case& c : cases) {
+    std::string seen = "not opened";
+    list->Set(c.slot, {PopupList::SlotName(c.slot), [&](engine::Object& root) {
+                         auto* reader = root.AddComponent<ArgumentReader>();
+                         reader->read = c.read;
+                         reader->seen = &seen;
+                       }});
+    c.open(*manager);
+    EXPECT_EQ(seen, c.expected) << PopupList::SlotName(c.slot);
+  }
   list->Set(EPopup::Popup_StageInfo, Journal("Popup_StageInfo"));
-  manager->OnStageInfo(12);
-  EXPECT_EQ(manager->StageInfoNumber(), 12);
+  manager->OnStageInfo(7);
   EXPECT_EQ(journal, (Events{"Popup_StageInfo.on"})) << "set up by the manager once it has its number";
-  manager->OnClickRoulette(true);
-  EXPECT_TRUE(manager->RouletteDailySpin());
-  EXPECT_EQ(manager->GetCoin(250), nullptr) << "no coin-gain template here";
-  EXPECT_EQ(manager->CoinGainValue(), 250);
-  manager->OnMissionClear(1, 40);
-  EXPECT_EQ(manager->ClearCoins(), 40);
-  EXPECT_EQ(manager->ClearStars(), 0) << "the stars come from the stage controller, not the argument";
 }
 
 TEST_F(PopupManagerTest, MovePlusFiresTheTriggerOfItsType) {

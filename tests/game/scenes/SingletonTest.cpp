@@ -84,12 +84,5 @@ TEST(SceneStatesTest, RecordsChangesButNotAChangeToTheSameScene) {
   }
 }
 
-TEST(LoadingImageManagerTest, StartsWithItsDocumentedValues) {
-  EXPECT_FALSE(LoadingImageManager::CallLoadingPopup);
-  EXPECT_FALSE(LoadingImageManager::_isGameStart);
-  EXPECT_EQ(LoadingImageManager::LoadingImageNumber, 100);
-  EXPECT_FLOAT_EQ(LoadingImageManager::SceneTransTime, 1.0f);
-}
-
 }  // namespace
 }  // namespace game

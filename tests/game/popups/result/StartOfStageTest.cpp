@@ -267,15 +267,19 @@ TEST_F(StartOfStageTest, TheLoadingPictureCoversTheChangeAndHandsTheNewSceneToTh
 }
 
 TEST_F(StartOfStageTest, AnInvalidPictureGivesThePlainBlackCover) {
-  Build(2);
-  popups->OnClickMissionGuid({});  // a second guide, only to have a stack
-  LoadingImageManager::LoadingImageNumber = 12;
-  popups->CallLoadingTutorialPop();
-  auto* loading = TopAs<PopupLoadingTutorial>();
-  ASSERT_NE(loading, nullptr);
-  EXPECT_TRUE(loading->TutorialImage->Picture().empty());
-  world.Tick(kFrame);
-  EXPECT_EQ(loading->animator->CurrentState(), "BlackOut");
+  // 100 is what the boot leaves before any stage was chosen; 10 is one past the last picture.
+  for (int picture : {10, 12, 100, -1}) {
+    world.Clear();
+    Build(2);
+    popups->OnClickMissionGuid({});  // a second guide, only to have a stack
+    LoadingImageManager::LoadingImageNumber = picture;
+    popups->CallLoadingTutorialPop();
+    auto* loading = TopAs<PopupLoadingTutorial>();
+    ASSERT_NE(loading, nullptr) << picture;
+    EXPECT_TRUE(loading->TutorialImage->Picture().empty()) << picture;
+    world.Tick(kFrame);
+    EXPECT_EQ(loading->animator->CurrentState(), "BlackOut") << picture;
+  }
 }
 
 TEST_F(StartOfStageTest, TheTextNoticeShowsItsTermAndClosesOnTheBackKey) {

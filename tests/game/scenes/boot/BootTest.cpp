@@ -166,6 +166,7 @@ TEST_F(LoaderTest, CallsTheServicesInTheirOrderOneGaugeStepApart) {
   EXPECT_EQ(targets, (std::vector<int>{0, 10, 30, 45, 60, 85, 90}));
   EXPECT_EQ(world->Scenes().ActiveSceneName(), kMainSceneName);
   EXPECT_TRUE(LoadingImageManager::_isGameStart);
+  EXPECT_EQ(LoadingImageManager::LoadingImageNumber, 100) << "no picture yet: the first cover is the black one";
   EXPECT_EQ(engine::Device::TargetFrameRate(), 60);
   EXPECT_FALSE(engine::Device::VSync());
 }

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/FrameDamage.h"
+
+namespace {
+
+using engine::FrameDamage;
+using engine::FrameRecord;
+using engine::ImageDrawCommand;
+using engine::PixelRect;
+using engine::TextDrawCommand;
+
+constexpr int kW = 400, kH = 800;
+
+ImageDrawCommand Picture(float x, float y, float w = 40, float h = 20, float angle = 0) {
+  ImageDrawCommand cmd;
+  cmd.picture = "block.svg";
+  cmd.center = {x, y};
+  cmd.width = w;
+  cmd.height = h;
+  cmd.angleDegrees = angle;
+  return cmd;
+}
+
+TextDrawCommand Label(float x, float y, float w, float h, float font, float outline = 0) {
+  TextDrawCommand cmd;
+  cmd.text = "PLAY";
+  cmd.center = {x, y};
+  cmd.width = w;
+  cmd.height = h;
+  cmd.fontPixels = font;
+  cmd.outlinePixels = outline;
+  return cmd;
+}
+
+FrameRecord Frame(const std::vector<FrameRecord::Step>& steps, int w = kW, int h = kH,
+                  engine::Color clear = engine::Color::Black()) {
+  FrameRecord r;
+  r.Begin(clear, w, h);
+  for (const auto& s : steps) r.Add(s);
+  return r;
+}
+
+TEST(FrameDamageTest, BoundsCoverWhatADrawTouchesWithAMargin) {
+  struct Case {
+    const char* what;
+    FrameRecord::Step step;
+    PixelRect expected;
+  };
+  const Case cases[] = {
+      {"upright picture", Picture(100, 50), {78, 38, 44, 24}},
+      {"mirrored by a negative size", Picture(100, 50, -40, -20), {78, 38, 44, 24}},
+      {"a quarter turn swaps the sides", Picture(100, 50, 40, 20, 90), {88, 28, 24, 44}},
+      {"a half turn keeps them", Picture(100, 50, 40, 20, 180), {78, 38, 44, 24}},
+      {"text as tall as its box", Label(200, 100, 120, 60, 20), {138, 68, 124, 64}},
+      {"a single line taller than its box", Label(200, 100, 120, 10, 20), {138, 78, 124, 44}},
+      {"outline around the box", Label(200, 100, 120, 60, 20, 3), {135, 65, 130, 70}},
+      {"a box without width runs across the screen", Label(200, 100, 0, 60, 20), {-202, 68, 804, 64}},
+      {"a clip draws nothing", FrameRecord::ClipPush{10, 10, 50, 50}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::BoundsOf(c.step, kW), c.expected) << c.what;
+}
+
+TEST(FrameDamageTest, AreasThatOverlapOrNearlyTouchMergeAndTooManyBecomeOne) {
+  struct Case {
+    const char* what;
+    std::vector<PixelRect> in;
+    size_t maxAreas;
+    std::vector<PixelRect> expected;
+  };
+  const Case cases[] = {
+      {"overlapping", {{0, 0, 10, 10}, {5, 5, 10, 10}}, 8, {{0, 0, 15, 15}}},
+      {"8 pixels apart", {{0, 0, 10, 10}, {18, 0, 10, 10}}, 8, {{0, 0, 28, 10}}},
+      {"9 pixels apart", {{0, 0, 10, 10}, {19, 0, 10, 10}}, 8, {{0, 0, 10, 10}, {19, 0, 10, 10}}},
+      {"a chain merges through its middle", {{0, 0, 10, 10}, {40, 0, 10, 10}, {15, 0, 20, 10}}, 8, {{0, 0, 50, 10}}},
+      {"empty ones go", {{0, 0, 0, 10}, {5, 5, 10, 0}, {50, 50, 4, 4}}, 8, {{50, 50, 4, 4}}},
+      {"over the limit", {{0, 0, 5, 5}, {100, 0, 5, 5}, {0, 100, 5, 5}}, 2, {{0, 0, 105, 105}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::MergeAreas(c.in, c.maxAreas), c.expected) << c.what;
+}
+
+TEST(FrameDamageTest, AMovedDrawDirtiesWhereItWasAndWhereItIsThenSettles) {
+  FrameDamage damage;
+  FrameRecord still = Frame({Picture(50, 50), Picture(300, 600)});
+  ASSERT_FALSE(damage.Areas(FrameRecord(), still)) << "a first frame is drawn whole";
+  // Every draw settles for three frames, then nothing needs repainting.
+  for (int i = 0; i < 3; ++i) {
+    auto areas = damage.Areas(still, still);
+    ASSERT_TRUE(areas);
+    EXPECT_EQ(*areas, (std::vector<PixelRect>{{28, 38, 44, 24}, {278, 588, 44, 24}})) << i;
+  }
+  auto calm = damage.Areas(still, still);
+  ASSERT_TRUE(calm);
+  EXPECT_TRUE(calm->empty());
+
+  FrameRecord moved = Frame({Picture(50, 50), Picture(300, 620)});
+  auto areas = damage.Areas(still, moved);
+  ASSERT_TRUE(areas);
+  EXPECT_EQ(*areas, (std::vector<PixelRect>{{278, 588, 44, 44}})) << "old and new place, merged";
+  for (int i = 0; i < 3; ++i) {
+    auto settling = damage.Areas(moved, moved);
+    ASSERT_TRUE(settling);
+    EXPECT_EQ(*settling, (std::vector<PixelRect>{{278, 608, 44, 24}})) << "only the draw that moved, " << i;
+  }
+  auto again = damage.Areas(moved, moved);
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(again->empty());
+}
+
+TEST(FrameDamageTest, AreasStayOnTheScreen) {
+  FrameDamage damage;
+  FrameRecord a = Frame({Picture(390, 10)});
+  damage.Areas(FrameRecord(), a);
+  auto areas = damage.Areas(a, Frame({Picture(392, 10)}));
+  ASSERT_TRUE(areas);
+  EXPECT_EQ(*areas, (std::vector<PixelRect>{{368, 0, 32, 22}}));
+}
+
+TEST(FrameDamageTest, FramesThatDifferInWhatTheyDrawAreDrawnWhole) {
+  FrameRecord base = Frame({Picture(50, 50), FrameRecord::ClipPush{0, 0, 100, 100}, Picture(60, 60),
+                            FrameRecord::ClipPop{}});
+  struct Case {
+    const char* what;
+    FrameRecord next;
+  };
+  const Case cases[] = {
+      {"a draw more", Frame({Picture(50, 50), FrameRecord::ClipPush{0, 0, 100, 100}, Picture(60, 60),
+                             FrameRecord::ClipPop{}, Picture(1, 1)})},
+      {"a text where a picture was", Frame({Label(50, 50, 40, 20, 10), FrameRecord::ClipPush{0, 0, 100, 100},
+                                            Picture(60, 60), FrameRecord::ClipPop{}})},
+      {"a clip that moved", Frame({Picture(50, 50), FrameRecord::ClipPush{0, 10, 100, 100}, Picture(60, 60),
+                                   FrameRecord::ClipPop{}})},
+      {"another size", Frame({Picture(50, 50), FrameRecord::ClipPush{0, 0, 100, 100}, Picture(60, 60),
+                              FrameRecord::ClipPop{}},
+                             kW, kH + 1)},
+      {"another clear colour", Frame({Picture(50, 50), FrameRecord::ClipPush{0, 0, 100, 100}, Picture(60, 60),
+                                      FrameRecord::ClipPop{}},
+                                     kW, kH, engine::Color::White())},
+      {"most of the screen", Frame({Picture(200, 400, 400, 800), FrameRecord::ClipPush{0, 0, 100, 100},
+                                    Picture(60, 60), FrameRecord::ClipPop{}})},
+  };
+  for (const Case& c : cases) {
+    FrameDamage damage;
+    damage.Areas(FrameRecord(), base);
+    EXPECT_FALSE(damage.Areas(base, c.next)) << c.what;
+    // What is drawn whole settles again from the start.
+    auto after = damage.Areas(c.next, c.next);
+    EXPECT_TRUE(!after || !after->empty()) << c.what;
+  }
+}
+
+}  // namespace
