@@ -613,7 +613,7 @@ class SdlRenderBackend final : public RenderBackend {
   TexturePtr frame_;
   int frameW_ = 0, frameH_ = 0;
   // Where this frame repaints; empty for the whole frame.
-  std::vector<SDL_Rect> areas_, presentAreas_;
+  std::vector<SDL_Rect> areas_;
   Color areaClear_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -847,7 +847,6 @@ void SdlRenderBackend::BeginFrame(Color clear) {
     clips_.clear();
   }
   areas_.clear();
-  presentAreas_.clear();
   if (!headless_) RefreshPixelSize();
   if (!headless_) DrawIntoFrameTexture();
   ApplyClip();
@@ -912,14 +911,7 @@ void SdlRenderBackend::EndFrame() {
       captured_.reset();
     }
   }
-  if (!presentAreas_.empty() && window_) {
-    // What the software renderer's present does, for the repainted areas only.
-    SDL_RenderFlush(renderer_);
-    SDL_UpdateWindowSurfaceRects(window_, presentAreas_.data(), int(presentAreas_.size()));
-    presentAreas_.clear();
-  } else {
-    SDL_RenderPresent(renderer_);
-  }
+  SDL_RenderPresent(renderer_);
   showsLast_ = true;
 }
 
@@ -1227,7 +1219,6 @@ void SdlRenderBackend::Flush() {
       Execute(start);
     }
     clips_.clear();
-    if (keepsSurface_) presentAreas_.swap(areas_);
     areas_.clear();
   }
   pending_.clear();
