@@ -39,7 +39,7 @@ void ToggleManager::ShowSettings() {
       // The change event shows and applies it.
       toggle->SetIsOn(settings[entry]);
     } else {
-      // Already in place (the switches are laid out off): apply it as it stands.
+      // Already in place: apply it as it stands.
       ShowIcon(Toggles[entry]);
       VolumChange(toggle);
     }

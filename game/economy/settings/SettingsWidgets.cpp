@@ -44,17 +44,19 @@ engine::Button* Bind(engine::Button* button, Popup& popup, void (Popup::*action)
 }
 
 // A square switch: its icon shows on or off; a tap flips it. The sound
-// switches start off and answer to the panel's switch owner; the
-// notification switch answers to the popup.
+// switches answer to the panel's switch owner, the notification switch to
+// the popup. They are laid out on, as a game without stored settings plays.
 Toggle* AddSwitch(Object& panel, const std::string& name, const std::string& term, float x,
-                  const std::string& offPicture) {
+                  const std::string& onPicture) {
   Object* tile = Child(panel, name, {x, 250}, {170, 170});
   auto* back = tile->AddComponent<engine::Image>();
   back->SetPicture(style::kPanel);
   back->SetColor(kTileColor);
-  style::AddImage(*tile, "IconToggle", offPicture, {0, 18}, {96, 96})->SetRaycastTarget(false);
+  style::AddImage(*tile, "IconToggle", onPicture, {0, 18}, {96, 96})->SetRaycastTarget(false);
   style::AddLabel(*tile, "Text", term, {0, -56}, {160, 44}, style::kSmallSize);
-  return tile->AddComponent<Toggle>();
+  auto* toggle = tile->AddComponent<Toggle>();
+  toggle->SetIsOnWithoutNotify(true);
+  return toggle;
 }
 
 }  // namespace
@@ -70,9 +72,9 @@ engine::Template SetupTemplate() {
             const std::vector<std::string> music{"art/ui/setup/music_on.svg", "art/ui/setup/music_off.svg"};
             const std::vector<std::string> effects{"art/ui/setup/sound_on.svg", "art/ui/setup/sound_off.svg"};
             popup->_pushImage = {"art/ui/setup/push_on.svg", "art/ui/setup/push_off.svg"};
-            popup->_soundBGM = AddSwitch(*panel, "Music", "Pause_Music", -190, music[1]);
-            popup->_soundSFX = AddSwitch(*panel, "Effects", "Pause_Effects", 0, effects[1]);
-            Toggle* push = AddSwitch(*panel, "Push", "Setup_Push", 190, popup->_pushImage[1]);
+            popup->_soundBGM = AddSwitch(*panel, "Music", "Pause_Music", -190, music[0]);
+            popup->_soundSFX = AddSwitch(*panel, "Effects", "Pause_Effects", 0, effects[0]);
+            Toggle* push = AddSwitch(*panel, "Push", "Setup_Push", 190, popup->_pushImage[0]);
             popup->_push = push;
             popup->_pushImageobj = push->GetObject().FindDescendant("IconToggle")->GetComponent<engine::Image>();
             engine::Ref<SetupPopup> self(popup);

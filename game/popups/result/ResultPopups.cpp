@@ -308,7 +308,8 @@ engine::Template GamePauseTemplate() {
             engine::Object* panel = style::AddPanel(root, {600, 640}, {0, 40});
             style::AddTitle(*panel, "Pause_Title");
             // The two switches: the knob's side and its tick or cross tell on from off, not a colour.
-            // They are laid out off; the panel's switch owner turns on what the player has on.
+            // Laid out on, as the game plays without stored settings; the panel's switch owner
+            // turns off what the player has off.
             auto* switches = panel->AddComponent<ToggleManager>();
             switches->MusicVolume = GamePausePopup::kMusicVolume;
             popup->soundSwitches = switches;
@@ -317,8 +318,9 @@ engine::Template GamePauseTemplate() {
               style::AddImage(*o, "Icon", icon, {-78, 40}, {48, 48})->SetRaycastTarget(false);
               style::AddLabel(*o, "Text", term, {22, 40}, {150, 50}, style::kBodySize);
               engine::Object* knob = Group(*o, "Switch", {0, -28}, {180, 80});
-              style::AddImage(*knob, "IconToggle", kSwitchOff, {0, 0}, {180, 80});
+              style::AddImage(*knob, "IconToggle", kSwitchOn, {0, 0}, {180, 80});
               auto* t = knob->AddComponent<Toggle>();
+              t->SetIsOnWithoutNotify(true);
               switches->Toggles.push_back({t, {kSwitchOn, kSwitchOff}});
               return t;
             };
