@@ -345,6 +345,7 @@ void DynamicScrollList_Wobbleton::PopulateList() {
   SetContentY(y);
   building_ = false;
   defaultViewPortPositionY = BeforeYPosition = ContentY();
+  ChooseMovement();
   TellScrollBar(false);
   // The cycle starts at the banner; the view may show sections under it
   // already, so the window follows the view at once.
@@ -411,7 +412,15 @@ void DynamicScrollList_Wobbleton::TellScrollBar(bool show) {
   }
 }
 
+void DynamicScrollList_Wobbleton::ChooseMovement() {
+  // Hard at the first stages, springy towards the end of the road.
+  if (engine::ScrollView* view = scrollRect.get())
+    view->SetMovementType(ContentY() > -ContentHeight() / 2 ? engine::ScrollView::MovementType::Clamped
+                                                            : engine::ScrollView::MovementType::Elastic);
+}
+
 void DynamicScrollList_Wobbleton::Wallpaper() {
+  ChooseMovement();
   const float now = ContentY();
   const float change = now - BeforeYPosition;
   BeforeYPosition = now;

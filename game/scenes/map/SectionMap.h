@@ -157,6 +157,7 @@ class DynamicScrollList_Wobbleton : public engine::Component {
   int TopIndex() const;
   void Recycle(int r);
   void TellScrollBar(bool show);
+  void ChooseMovement();
   void Wallpaper();
   std::vector<int> Counts() const;
 

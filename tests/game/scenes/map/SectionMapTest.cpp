@@ -280,6 +280,11 @@ TEST_F(SectionMapTest, ScrollingMovesTheWindowBySections) {
     EXPECT_NE(map->ButtonOfStage(step.seen), nullptr) << step.seen;
     ExpectOneRun(*map);
   }
+  // Hard at the first stages, springy in the upper half of the road.
+  map->SetContentY(-30000);
+  EXPECT_EQ(map->scrollRect->GetMovementType(), engine::ScrollView::MovementType::Clamped);
+  map->SetContentY(-40000);
+  EXPECT_EQ(map->scrollRect->GetMovementType(), engine::ScrollView::MovementType::Elastic);
   // The section of stage 200 came back right over the banner.
   map->SetContentY(-31000);
   const ScrollMoveParent* next = SectionOf(*map, 200);
