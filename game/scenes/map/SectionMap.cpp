@@ -465,8 +465,9 @@ DynamicScrollList_Wobbleton* BuildSectionMap(Object& parent) {
   std::array<engine::Ref<Object>, 2> papers;
   for (int i = 0; i < 2; ++i) {
     // The second is put one picture above the first as the list starts.
+    // A little wider than the screen, so that no edge of a picture shows at the sides.
     Object* paper = Child(*wall, "WallPaper_" + std::to_string(i), {0, -paperHeight / 2},
-                          {engine::kCanvasWidth, paperHeight});
+                          {engine::kCanvasWidth + 16, paperHeight});
     auto* image = paper->AddComponent<engine::Image>();
     image->SetPicture("art/board_background.svg");
     image->SetColor(Color::Hex(0xc8d2ff));
