@@ -76,7 +76,8 @@ engine::Template SetupTemplate() {
             popup->_soundSFX = AddSwitch(*panel, "Effects", "Pause_Effects", 0, effects[0]);
             Toggle* push = AddSwitch(*panel, "Push", "Setup_Push", 190, popup->_pushImage[0]);
             popup->_push = push;
-            popup->_pushImageobj = push->GetObject().FindDescendant("IconToggle")->GetComponent<engine::Image>();
+            popup->_pushImageobj =
+                push->GetObject().FindDescendant("IconToggle")->GetComponent<engine::Image>();
             engine::Ref<SetupPopup> self(popup);
             push->AddValueChanged([self, push](bool) {
               if (self) self->ChangeToggle(push);

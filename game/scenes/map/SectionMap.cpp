@@ -49,6 +49,16 @@ Object* Child(Object& parent, const std::string& name, Vec2 position, Vec2 size)
   return popup_style::AddChild(parent, name, position, size);
 }
 
+// A picture that takes no touch.
+Object* Decal(Object& parent, const std::string& name, const std::string& picture, Vec2 size) {
+  Object* o = Child(parent, name, {0, 0}, size);
+  auto* image = o->AddComponent<engine::Image>();
+  image->SetPicture(picture);
+  image->SetPreserveAspect(true);
+  image->SetRaycastTarget(false);
+  return o;
+}
+
 engine::Template DecorationTemplate() {
   return {"Decoration", [](Object& root) {
             root.SetSize(kDecoSize);
@@ -244,7 +254,8 @@ float DynamicScrollList_Wobbleton::ContentY() const {
 }
 
 void DynamicScrollList_Wobbleton::SetContentY(float y) {
-  if (engine::ScrollView* view = scrollRect.get()) view->SetOffset(y - GetObject().Size().y / 2 + ContentHeight());
+  if (engine::ScrollView* view = scrollRect.get())
+    view->SetOffset(y - GetObject().Size().y / 2 + ContentHeight());
 }
 
 float DynamicScrollList_Wobbleton::HeightOf(const Object& o) const {
@@ -523,17 +534,11 @@ DynamicScrollList_Wobbleton* BuildSectionMap(Object& parent) {
     list->MoveParents.emplace_back(section);
   }
 
-  Object* tint = Child(*view, "Tint", {0, 0}, {190, 190});
-  auto* ring = tint->AddComponent<engine::Image>();
-  ring->SetPicture("art/effects/ring.svg");
-  ring->SetRaycastTarget(false);
+  Object* tint = Decal(*view, "Tint", "art/effects/ring.svg", {190, 190});
   tint->SetActive(false);
   list->_stageButton_Tint = engine::Ref<Object>(tint);
   for (int i = 0; i < 4; ++i) {
-    Object* box = Child(*view, "RewardBox_" + std::to_string(i), {0, 0}, {56, 56});
-    auto* image = box->AddComponent<engine::Image>();
-    image->SetPicture("art/coin.svg");
-    image->SetRaycastTarget(false);
+    Object* box = Decal(*view, "RewardBox_" + std::to_string(i), "art/coin.svg", {56, 56});
     box->SetActive(false);
     list->rewardBoxs.emplace_back(box);
   }
@@ -555,11 +560,7 @@ DynamicScrollList_Wobbleton* BuildSectionMap(Object& parent) {
   endFrame->AddComponent<engine::Image>()->SetPicture("art/ui/map/frame_to_be_continued.svg");
   style::AddLabel(*endFrame, "Text", "Map_ToBeContinued", {15, 0}, {360, 110}, style::kBodySize);
   list->tobeContinueParent = engine::Ref<Object>(end);
-  Object* top = Child(*content, "ToBeContinuedTop", {0, 0}, {240, 120});
-  auto* topImage = top->AddComponent<engine::Image>();
-  topImage->SetPicture("art/star_on.svg");
-  topImage->SetPreserveAspect(true);
-  topImage->SetRaycastTarget(false);
+  Object* top = Decal(*content, "ToBeContinuedTop", "art/star_on.svg", {240, 120});
   list->tobeContinueTopSpriteObj = engine::Ref<Object>(top);
 
   // The scroll bar along the right edge, as on the grid map.

@@ -564,7 +564,8 @@ TEST_F(ResultPopupsTest, TheSoundSwitchesStoreThePlayersChoice) {
       {"music off", true, true, true, "art/ui/popup/switch_off.svg", "art/ui/popup/switch_on.svg", 0.0f},
       {"music back on", false, true, true, "art/ui/popup/switch_on.svg", "art/ui/popup/switch_on.svg", 0.8f},
       {"effects off", true, true, false, "art/ui/popup/switch_on.svg", "art/ui/popup/switch_off.svg", 0.0f},
-      {"effects back on", true, false, false, "art/ui/popup/switch_on.svg", "art/ui/popup/switch_on.svg", 1.0f},
+      {"effects back on", true, false, false, "art/ui/popup/switch_on.svg", "art/ui/popup/switch_on.svg",
+       1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -53,7 +53,8 @@ TEST(SectionMapPicturesTest, LookupsFallBackToTheFirstPicture) {
   list.StageImage = {"locked", "next"};
   EXPECT_EQ(list.GetStageSprites(2), "") << "fewer than three faces";
   list.StarImage = {"one", "two", "three"};
-  const std::pair<int, const char*> stars[] = {{0, "one"}, {1, "two"}, {2, "three"}, {3, ""}, {7, "one"}, {-2, "one"}};
+  const std::pair<int, const char*> stars[] = {{0, "one"}, {1, "two"}, {2, "three"},
+                                               {3, ""},    {7, "one"}, {-2, "one"}};
   for (const auto& [num, strip] : stars) EXPECT_EQ(list.GetStarSprites(num), strip) << num;
 }
 
@@ -183,7 +184,8 @@ TEST_F(SectionMapTest, ScrollingToTheEndRenumbersTheSameSectionsAndDecoratesPast
 // The section of a stage in the window, else null.
 const ScrollMoveParent* SectionOf(const DynamicScrollList_Wobbleton& map, int stage) {
   for (const ScrollMoveParent* section : map.Window())
-    if (section->FirstStage() <= stage && stage < section->FirstStage() + section->GetButtonCount()) return section;
+    if (section->FirstStage() <= stage && stage < section->FirstStage() + section->GetButtonCount())
+      return section;
   return nullptr;
 }
 
