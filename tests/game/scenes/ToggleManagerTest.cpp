@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/Graphic.h"
@@ -11,6 +12,27 @@
 
 namespace game {
 namespace {
+
+// A tap flips a switch and is told as a click; setting it from code (as
+// the stored settings are shown) is told as a change only, so it sounds no click.
+TEST(ToggleTest, ChangesAreToldAndOnlyTapsAreClicks) {
+  engine::World world;
+  auto* toggle = world.CreateObject("Switch")->AddComponent<Toggle>();
+  std::vector<bool> changes;
+  int clicks = 0;
+  toggle->AddValueChanged([&](bool on) { changes.push_back(on); });
+  toggle->AddClicked([&] { ++clicks; });
+  toggle->SetIsOn(true);
+  toggle->SetIsOn(true);
+  EXPECT_EQ(changes, (std::vector<bool>{true})) << "only real changes are told";
+  EXPECT_EQ(clicks, 0);
+  toggle->SetIsOnWithoutNotify(false);
+  EXPECT_EQ(changes.size(), 1u);
+  toggle->OnPointerClick({});
+  EXPECT_TRUE(toggle->IsOn());
+  EXPECT_EQ(changes, (std::vector<bool>{true, true}));
+  EXPECT_EQ(clicks, 1);
+}
 
 // A settings panel: the effects switch and the music switch, each with its
 // "IconToggle" picture, both starting off as they are laid out.
