@@ -245,7 +245,7 @@ TEST_F(SectionMapTest, TheBannerSitsUnderTheNextStagesSection) {
     EXPECT_EQ(map->_LowLevel, c.lowLevel);
     EXPECT_EQ(map->MyPos, c.myPos);
     ExpectOneRun(*map);
-    if (c.present == 6) Shot(app, "section-map-banner");
+    if (c.present == 0) Shot(app, "section-map-start");
   }
 }
 
