@@ -292,6 +292,19 @@ TEST_F(SectionMapTest, ScrollingMovesTheWindowBySections) {
   const ScrollMoveParent* next = SectionOf(*map, 200);
   ASSERT_NE(next, nullptr);
   EXPECT_FLOAT_EQ(map->HeightOf(next->GetObject()), 30062);
+
+  // After a cloud load the list is built again around the loaded progress:
+  // stage 241 opens the thirteenth cycle, so the banner takes place 120.
+  PlayerData::GetInstance()->SetPresentLevel(240);
+  map->ResettingButton();
+  EXPECT_EQ(map->_BannerLevel, 120);
+  EXPECT_FLOAT_EQ(map->HeightOf(*map->bannerParent), 36062);
+  ASSERT_NE(map->NextStageButton(), nullptr);
+  EXPECT_EQ(map->NextStageButton()->_getStageNum(), 241);
+  const ScrollMoveParent* loaded = SectionOf(*map, 241);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FLOAT_EQ(map->HeightOf(loaded->GetObject()), 36362);
+  ExpectOneRun(*map);
 }
 
 // The scroll bar shows where the view is and moves it: 0 the top of the
