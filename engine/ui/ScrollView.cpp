@@ -22,13 +22,25 @@ float ScrollView::MaxOffset() const {
   return std::max(0.0f, content->Size().y - GetObject().Size().y);
 }
 
-void ScrollView::SetOffset(float offset) {
-  float clamped = std::clamp(offset, 0.0f, MaxOffset());
-  if (clamped == offset_) {
+void ScrollView::SetOffset(float offset) { MoveTo(std::clamp(offset, 0.0f, MaxOffset())); }
+
+void ScrollView::SetMovementType(MovementType type) {
+  movementType_ = type;
+  if (type == MovementType::Clamped && Overshoot() != 0) SetOffset(offset_);
+}
+
+float ScrollView::Overshoot() const {
+  if (offset_ < 0) return offset_;
+  float max = MaxOffset();
+  return offset_ > max ? offset_ - max : 0.0f;
+}
+
+void ScrollView::MoveTo(float offset) {
+  if (offset == offset_) {
     Place();
     return;
   }
-  offset_ = clamped;
+  offset_ = offset;
   Place();
   auto token = Token();
   std::vector<std::function<void(float)>> snapshot = listeners_;
@@ -73,7 +85,18 @@ void ScrollView::OnDrag(const PointerEventData& e) {
   dragTravel_ += std::fabs(moved);
   if (dragTravel_ > kDragThreshold) clickBlocked_ = true;
   dragMovedThisFrame_ += moved;
-  SetOffset(offset_ + moved);
+  if (movementType_ == MovementType::Clamped) {
+    SetOffset(offset_ + moved);
+    return;
+  }
+  // Past an end the pull grows with the distance: half a view away it takes
+  // three times the finger's travel.
+  float over = Overshoot();
+  if (over != 0 && (over > 0) == (moved > 0)) {
+    float view = std::max(GetObject().Size().y, 1.0f);
+    moved /= 1.0f + 4.0f * std::fabs(over) / view;
+  }
+  MoveTo(offset_ + moved);
 }
 
 void ScrollView::OnScroll(const PointerEventData&, float amount) {
@@ -98,7 +121,15 @@ void ScrollView::Update() {
     return;
   }
   clickBlocked_ = false;
-  if (velocity_ == 0 || dt <= 0) return;
+  if (dt <= 0) return;
+  if (float over = Overshoot(); over != 0) {
+    // Pulled past an end: spring back, and come to rest on the end itself.
+    velocity_ = 0;
+    float left = over * std::exp(-dt / kElasticity);
+    MoveTo(std::fabs(left) < 0.5f ? offset_ - over : offset_ - over + left);
+    return;
+  }
+  if (velocity_ == 0) return;
   float before = offset_;
   SetOffset(offset_ + velocity_ * dt);
   velocity_ *= std::pow(kDecelerationRate, dt);

@@ -13,7 +13,9 @@ namespace engine {
 // to clip), `content` the taller child that moves. The offset is how far
 // the content's top has moved up past the viewport's top, 0..MaxOffset().
 // A drag moves it with the finger and lets it coast on release; the mouse
-// wheel steps it.
+// wheel steps it. Clamped, the content stops hard at its ends; elastic, a
+// drag may pull it past an end against a growing pull and it springs back
+// on release.
 class ScrollView : public Component, public IDragHandler, public IScrollHandler, public IPointerDownHandler {
  public:
   // Canvas units one wheel notch moves.
@@ -22,6 +24,13 @@ class ScrollView : public Component, public IDragHandler, public IScrollHandler,
   static constexpr float kDecelerationRate = 0.135f;
   // A gesture that moved this far is a drag, not a tap.
   static constexpr float kDragThreshold = 12.0f;
+  // Seconds in which a pulled content covers most of its way back.
+  static constexpr float kElasticity = 0.1f;
+
+  enum class MovementType { Clamped, Elastic };
+  MovementType GetMovementType() const { return movementType_; }
+  // Switching to clamped brings a pulled content back to its end at once.
+  void SetMovementType(MovementType type);
 
   void SetContent(Object* content);
   Object* Content() const { return content_.get(); }
@@ -56,8 +65,13 @@ class ScrollView : public Component, public IDragHandler, public IScrollHandler,
   // Canvas units along the viewport's y of a viewport-pixel point.
   float LocalY(Vec2 viewportPixels) const;
   void Place();
+  // Moves to `offset` as it is (past an end when elastic) and tells the listeners.
+  void MoveTo(float offset);
+  // How far the offset lies past an end: negative above the top, positive below the bottom.
+  float Overshoot() const;
 
   Ref<Object> content_;
+  MovementType movementType_ = MovementType::Clamped;
   float offset_ = 0;
   float velocity_ = 0;  // canvas units per second, positive moves the content up
   bool dragging_ = false;

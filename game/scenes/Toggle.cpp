@@ -10,4 +10,10 @@ void Toggle::SetIsOn(bool on) {
   for (auto& listener : listeners) listener(isOn_);
 }
 
+void Toggle::OnPointerClick(const engine::PointerEventData&) {
+  SetIsOn(!isOn_);
+  auto listeners = clickListeners_;
+  for (auto& listener : listeners) listener();
+}
+
 }  // namespace game

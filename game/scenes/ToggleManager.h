@@ -16,10 +16,15 @@ struct ToggleInfo {
 };
 
 // The effects switch (entry 0) and the music switch (entry 1) of a settings
-// panel: they show the player's settings and change them.
+// panel: the one place that shows the player's sound settings and changes them.
 class ToggleManager : public engine::Component {
  public:
+  static constexpr float kEffectsVolume = 1.0f;
+
   std::vector<ToggleInfo> Toggles;
+  // The music volume of a switched-on music switch. The sound manager brings
+  // it to its own level on the next frame.
+  float MusicVolume = 1.0f;
 
   // Bound to both switches' change events: swaps the "IconToggle" picture
   // of the matching entry and applies the switch.
@@ -27,12 +32,17 @@ class ToggleManager : public engine::Component {
   // Effects switch: IsPlaySFX and every effect volume (1 or 0); music
   // switch: IsPlayBGM and the music volume.
   void VolumChange(Toggle* toggle);
+  // Sets both switches from the stored settings and applies them; done
+  // before the first frame, and again by a popup that opens over them.
+  void ShowSettings();
 
  protected:
-  void Start() override;
+  void Start() override { ShowSettings(); }
 
  private:
   void BindSwitches();
+  void ShowIcon(const ToggleInfo& info) const;
+  bool bound_ = false;
 };
 
 }  // namespace game

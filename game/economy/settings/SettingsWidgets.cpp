@@ -1,6 +1,7 @@
 #include "game/economy/settings/SettingsWidgets.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
@@ -13,6 +14,7 @@
 #include "game/scenes/PopupStyle.h"
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/Toggle.h"
+#include "game/scenes/ToggleManager.h"
 
 namespace game {
 namespace settings_widgets {
@@ -41,25 +43,20 @@ engine::Button* Bind(engine::Button* button, Popup& popup, void (Popup::*action)
   return button;
 }
 
-// A square switch: its icon shows on or off; a tap flips it.
-void AddSwitch(Object& panel, SetupPopup& popup, const std::string& name, const std::string& term, float x,
-               engine::Ref<Toggle>& toggle, engine::Ref<engine::Image>& icon) {
+// A square switch: its icon shows on or off; a tap flips it. The sound
+// switches answer to the panel's switch owner, the notification switch to
+// the popup. They are laid out on, as a game without stored settings plays.
+Toggle* AddSwitch(Object& panel, const std::string& name, const std::string& term, float x,
+                  const std::string& onPicture) {
   Object* tile = Child(panel, name, {x, 250}, {170, 170});
   auto* back = tile->AddComponent<engine::Image>();
   back->SetPicture(style::kPanel);
   back->SetColor(kTileColor);
-  icon = style::AddImage(*tile, "IconToggle", "", {0, 18}, {96, 96});
-  icon->SetRaycastTarget(false);
+  style::AddImage(*tile, "IconToggle", onPicture, {0, 18}, {96, 96})->SetRaycastTarget(false);
   style::AddLabel(*tile, "Text", term, {0, -56}, {160, 44}, style::kSmallSize);
-  auto* t = tile->AddComponent<Toggle>();
-  t->SetIsOnWithoutNotify(true);
-  engine::Ref<SetupPopup> self(&popup);
-  t->AddValueChanged([self, t](bool) {
-    if (!self) return;
-    self->OnButtonClick();
-    self->ChangeToggle(t);
-  });
-  toggle = t;
+  auto* toggle = tile->AddComponent<Toggle>();
+  toggle->SetIsOnWithoutNotify(true);
+  return toggle;
 }
 
 }  // namespace
@@ -72,12 +69,28 @@ engine::Template SetupTemplate() {
             Object* panel = style::AddPanel(root, panelSize);
             style::AddTitle(*panel, "Setup_Title");
             auto* popup = root.AddComponent<SetupPopup>();
-            popup->_bgmImage = {"art/ui/setup/music_on.svg", "art/ui/setup/music_off.svg"};
-            popup->_sfxImage = {"art/ui/setup/sound_on.svg", "art/ui/setup/sound_off.svg"};
+            const std::vector<std::string> music{"art/ui/setup/music_on.svg", "art/ui/setup/music_off.svg"};
+            const std::vector<std::string> effects{"art/ui/setup/sound_on.svg", "art/ui/setup/sound_off.svg"};
             popup->_pushImage = {"art/ui/setup/push_on.svg", "art/ui/setup/push_off.svg"};
-            AddSwitch(*panel, *popup, "Music", "Pause_Music", -190, popup->_soundBGM, popup->_soundBGMImageobj);
-            AddSwitch(*panel, *popup, "Effects", "Pause_Effects", 0, popup->_soundSFX, popup->_soundSFXImageobj);
-            AddSwitch(*panel, *popup, "Push", "Setup_Push", 190, popup->_push, popup->_pushImageobj);
+            popup->_soundBGM = AddSwitch(*panel, "Music", "Pause_Music", -190, music[0]);
+            popup->_soundSFX = AddSwitch(*panel, "Effects", "Pause_Effects", 0, effects[0]);
+            Toggle* push = AddSwitch(*panel, "Push", "Setup_Push", 190, popup->_pushImage[0]);
+            popup->_push = push;
+            popup->_pushImageobj =
+                push->GetObject().FindDescendant("IconToggle")->GetComponent<engine::Image>();
+            engine::Ref<SetupPopup> self(popup);
+            push->AddValueChanged([self, push](bool) {
+              if (self) self->ChangeToggle(push);
+            });
+            auto* switches = panel->AddComponent<ToggleManager>();
+            switches->MusicVolume = SetupPopup::kMusicVolume;
+            switches->Toggles = {{popup->_soundSFX, effects}, {popup->_soundBGM, music}};
+            popup->soundSwitches = switches;
+            // A tap on a switch sounds like any other button of the popup.
+            for (Toggle* t : {popup->_soundSFX.get(), popup->_soundBGM.get(), push})
+              t->AddClicked([self] {
+                if (self) self->OnButtonClick();
+              });
 
             const Vec2 size{260, 90};
             Bind(style::AddButton(*panel, "Language", "Setup_Language", {-140, 70}, style::ButtonStyle::Blue, size),

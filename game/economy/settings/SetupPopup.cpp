@@ -12,6 +12,7 @@
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/Toggle.h"
+#include "game/scenes/ToggleManager.h"
 #include "game/scenes/map/SectionMap.h"
 #include "game/services/gpgs/GpgsManager.h"
 #include "game/services/gpgs/GpgsSaveManager.h"
@@ -41,12 +42,9 @@ void SetupPopup::OnPopupSetting() {
   if (set_) return;
   set_ = true;
   if (PlayerData* data = PlayerData::GetInstance()) {
-    const bool music = data->IsPlayBGM(), effects = data->IsPlaySFX(), push = data->IsPush();
-    if (_soundBGM) _soundBGM->SetIsOnWithoutNotify(music);
-    if (_soundSFX) _soundSFX->SetIsOnWithoutNotify(effects);
+    const bool push = data->IsPush();
+    if (soundSwitches) soundSwitches->ShowSettings();
     if (_push) _push->SetIsOnWithoutNotify(push);
-    ShowIcon(_soundBGMImageobj, _bgmImage, music);
-    ShowIcon(_soundSFXImageobj, _sfxImage, effects);
     ShowIcon(_pushImageobj, _pushImage, push);
     ShowSignIn(data->IsGpgsLogin());
   }
@@ -79,21 +77,11 @@ void SetupPopup::ShowSignIn(bool signedIn) {
 
 void SetupPopup::ChangeToggle(Toggle* toggle) {
   if (!toggle) return;
-  const bool on = toggle->IsOn();
-  SoundManager* sound = SoundManager::GetInstance();
-  if (toggle == _soundBGM.get()) {
-    ShowIcon(_soundBGMImageobj, _bgmImage, on);
-    if (sound && sound->BGMSource) sound->BGMSource->SetVolume(on ? kMusicVolume : 0.0f);
-    WriteMusicSwitch(on);
-  } else if (toggle == _soundSFX.get()) {
-    ShowIcon(_soundSFXImageobj, _sfxImage, on);
-    if (sound)
-      for (auto& source : sound->SFXSource)
-        if (source) source->SetVolume(on ? 1.0f : 0.0f);
-    WriteEffectsSwitch(on);
-  } else if (toggle == _push.get()) {
-    ShowIcon(_pushImageobj, _pushImage, on);
-    if (PlayerData* data = PlayerData::GetInstance()) data->SetIsPush(on);
+  if (toggle == _push.get()) {
+    ShowIcon(_pushImageobj, _pushImage, toggle->IsOn());
+    if (PlayerData* data = PlayerData::GetInstance()) data->SetIsPush(toggle->IsOn());
+  } else if (soundSwitches) {
+    soundSwitches->ToggleVlaueChange(toggle);
   }
 }
 

@@ -17,6 +17,7 @@ class Text;
 namespace game {
 
 class Toggle;
+class ToggleManager;
 
 // Where the rating button leads: this game's page in the store.
 struct ReviewLinks {
@@ -27,14 +28,18 @@ struct ReviewLinks {
 // save and load, support mail, privacy page and the version.
 class SetupPopup : public PopupSetting {
  public:
+  // The settings' music switch turns the music back on at 0.8.
   static constexpr float kMusicVolume = 0.8f;
   static constexpr int kFailedLoadText = 3;
   static constexpr int kNotConnectNetworkText = 5;
 
   engine::Ref<Toggle> _soundBGM, _soundSFX, _push;
+  // Owns the music and effects switches: their icons, the stored settings
+  // and the volumes. The notification switch is the popup's own.
+  engine::Ref<ToggleManager> soundSwitches;
   // [0] on, [1] off.
-  std::array<std::string, 2> _bgmImage, _sfxImage, _pushImage;
-  engine::Ref<engine::Image> _soundBGMImageobj, _soundSFXImageobj, _pushImageobj;
+  std::array<std::string, 2> _pushImage;
+  engine::Ref<engine::Image> _pushImageobj;
   engine::Ref<engine::Object> SaveButton, LoadButton;
   // Sign-in and sign-out of the game services; either may be absent.
   engine::Ref<engine::Object> LoginButton, LogoutButton;

@@ -1,12 +1,11 @@
 #include "game/popups/result/PausePopups.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
-#include "engine/render/Graphic.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/Toggle.h"
+#include "game/scenes/ToggleManager.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/stage/GetStarManager.h"
 #include "game/stage/StageManager.h"
@@ -59,31 +58,11 @@ void GamePausePopup::OnAnimationEvent(const std::string& name) {
 }
 
 void GamePausePopup::ToggleCheck() {
-  SoundSwitches switches;
-  if (!ReadSoundSwitches(&switches)) return;
-  // Without notifying: reading the switches changes nothing.
-  if (_soundBGM) _soundBGM->SetIsOnWithoutNotify(switches.music);
-  if (_soundSFX) _soundSFX->SetIsOnWithoutNotify(switches.effects);
-  if (_soundBGMImage && _bgmImage.size() >= 2) _soundBGMImage->SetPicture(_bgmImage[switches.music ? 0 : 1]);
-  if (_soundSFXImage && _sfxImage.size() >= 2)
-    _soundSFXImage->SetPicture(_sfxImage[switches.effects ? 0 : 1]);
+  if (soundSwitches) soundSwitches->ShowSettings();
 }
 
 void GamePausePopup::ChangeToggle(Toggle* toggle) {
-  if (!toggle) return;
-  SoundManager* sound = SoundManager::GetInstance();
-  bool on = toggle->IsOn();
-  if (toggle == _soundBGM.get()) {
-    if (_soundBGMImage && _bgmImage.size() >= 2) _soundBGMImage->SetPicture(_bgmImage[on ? 0 : 1]);
-    if (sound && sound->BGMSource) sound->BGMSource->SetVolume(on ? kMusicVolume : 0.0f);
-    WriteMusicSwitch(on);
-  } else if (toggle == _soundSFX.get()) {
-    if (_soundSFXImage && _sfxImage.size() >= 2) _soundSFXImage->SetPicture(_sfxImage[on ? 0 : 1]);
-    if (sound)
-      for (auto& source : sound->SFXSource)
-        if (source) source->SetVolume(on ? 1.0f : 0.0f);
-    WriteEffectsSwitch(on);
-  }
+  if (soundSwitches) soundSwitches->ToggleVlaueChange(toggle);
 }
 
 void GamePausePopup::OnClickGoMain() {

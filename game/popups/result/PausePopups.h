@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Ref.h"
@@ -9,12 +8,12 @@
 
 namespace engine {
 class Animator;
-class Image;
 }  // namespace engine
 
 namespace game {
 
 class Toggle;
+class ToggleManager;
 
 // The pause of a stage: the sound switches, back to the map and replay.
 // It cannot be closed in its first moments, so that the tap or key that
@@ -22,15 +21,13 @@ class Toggle;
 class GamePausePopup : public PopupSetting, public engine::AnimationEventReceiver {
  public:
   static constexpr float kCloseDelay = 0.3f;
+  // The pause's music switch turns the music back on at 0.8.
   static constexpr float kMusicVolume = 0.8f;
 
   engine::Ref<Toggle> _soundBGM;
   engine::Ref<Toggle> _soundSFX;
-  engine::Ref<engine::Image> _soundBGMImage;
-  engine::Ref<engine::Image> _soundSFXImage;
-  // Index 0 on, 1 off.
-  std::vector<std::string> _bgmImage;
-  std::vector<std::string> _sfxImage;
+  // Owns both switches: their pictures, the stored settings and the volumes.
+  engine::Ref<ToggleManager> soundSwitches;
   engine::Ref<engine::Animator> animator;
   bool isOffValue = false;
 

@@ -20,6 +20,7 @@
 #include "game/scenes/PopupList.h"
 #include "game/scenes/PopupStyle.h"
 #include "game/scenes/Toggle.h"
+#include "game/scenes/ToggleManager.h"
 #include "game/services/ads/RewardAdsButton.h"
 #include "game/stage/StageClearAnimEnd.h"
 
@@ -307,26 +308,25 @@ engine::Template GamePauseTemplate() {
             engine::Object* panel = style::AddPanel(root, {600, 640}, {0, 40});
             style::AddTitle(*panel, "Pause_Title");
             // The two switches: the knob's side and its tick or cross tell on from off, not a colour.
-            popup->_bgmImage = {kSwitchOn, kSwitchOff};
-            popup->_sfxImage = {kSwitchOn, kSwitchOff};
-            auto makeSwitch = [&](const char* name, const char* term, const char* icon, float x,
-                                  engine::Ref<Toggle>& toggle, engine::Ref<engine::Image>& image) {
+            // Laid out on, as the game plays without stored settings; the panel's switch owner
+            // turns off what the player has off.
+            auto* switches = panel->AddComponent<ToggleManager>();
+            switches->MusicVolume = GamePausePopup::kMusicVolume;
+            popup->soundSwitches = switches;
+            auto makeSwitch = [&](const char* name, const char* term, const char* icon, float x) {
               engine::Object* o = Group(*panel, name, {x, 120}, {240, 150});
               style::AddImage(*o, "Icon", icon, {-78, 40}, {48, 48})->SetRaycastTarget(false);
               style::AddLabel(*o, "Text", term, {22, 40}, {150, 50}, style::kBodySize);
               engine::Object* knob = Group(*o, "Switch", {0, -28}, {180, 80});
-              auto* picture = knob->AddComponent<engine::Image>();
-              picture->SetPicture(kSwitchOn);
+              style::AddImage(*knob, "IconToggle", kSwitchOn, {0, 0}, {180, 80});
               auto* t = knob->AddComponent<Toggle>();
               t->SetIsOnWithoutNotify(true);
-              t->AddValueChanged([self, t](bool) {
-                if (self) self->ChangeToggle(t);
-              });
-              toggle = t;
-              image = picture;
+              switches->Toggles.push_back({t, {kSwitchOn, kSwitchOff}});
+              return t;
             };
-            makeSwitch("Music", "Pause_Music", kMusicIcon, -140, popup->_soundBGM, popup->_soundBGMImage);
-            makeSwitch("Effects", "Pause_Effects", kSoundIcon, 140, popup->_soundSFX, popup->_soundSFXImage);
+            // Entry 0 is the effects switch, entry 1 the music switch; the music stays on the left.
+            popup->_soundSFX = makeSwitch("Effects", "Pause_Effects", kSoundIcon, 140);
+            popup->_soundBGM = makeSwitch("Music", "Pause_Music", kMusicIcon, -140);
             Bind(style::AddButton(*panel, "Map", "Result_Map", {-130, -60}), popup,
                  &GamePausePopup::OnClickGoMain);
             Bind(style::AddButton(*panel, "Replay", "Result_Replay", {130, -60}), popup,

@@ -16,6 +16,7 @@
 #include "game/scenes/PopupStyle.h"
 #include "game/scenes/map/StageButton.h"
 #include "game/scenes/map/StageMap.h"
+#include "game/scenes/map/StageScrollBar.h"
 #include "game/stage/SpriteManager.h"
 #include "game/stage/StageStatus.h"
 
@@ -46,6 +47,16 @@ const Color kFaceTint[3] = {Color::Hex(0x8a8d9e), Color::Hex(0x7dff8a), Color::W
 
 Object* Child(Object& parent, const std::string& name, Vec2 position, Vec2 size) {
   return popup_style::AddChild(parent, name, position, size);
+}
+
+// A picture that takes no touch.
+Object* Decal(Object& parent, const std::string& name, const std::string& picture, Vec2 size) {
+  Object* o = Child(parent, name, {0, 0}, size);
+  auto* image = o->AddComponent<engine::Image>();
+  image->SetPicture(picture);
+  image->SetPreserveAspect(true);
+  image->SetRaycastTarget(false);
+  return o;
 }
 
 engine::Template DecorationTemplate() {
@@ -187,6 +198,12 @@ std::string DynamicScrollList_Wobbleton::GetStageSprites(int num) const {
   return faces > 0 ? StageImage[0] : std::string();
 }
 
+std::string DynamicScrollList_Wobbleton::GetStarSprites(int num) const {
+  if (num == 3) return std::string();
+  const size_t i = num >= 0 && num <= 2 ? static_cast<size_t>(num) : 0;
+  return i < StarImage.size() ? StarImage[i] : std::string();
+}
+
 std::string DynamicScrollList_Wobbleton::GetDecoImage(int num) const {
   const size_t i = num >= 1 && num <= 3 ? static_cast<size_t>(num) : 0;
   return i < DecoImage.size() ? DecoImage[i] : std::string();
@@ -229,39 +246,55 @@ int DynamicScrollList_Wobbleton::SectionsFor(const std::vector<int>& counts, int
   return slots;
 }
 
-float DynamicScrollList_Wobbleton::SlotOffset(int slot) const {
-  engine::ScrollView* view = scrollRect.get();
-  const float height = _myViewPort ? _myViewPort->Size().y : 0;
-  const float viewHeight = GetObject().Size().y;
-  // The slot's section a little above the view's bottom; the banner shows
-  // under the first one.
-  const float bottom = std::max(0.0f, MoveParentSize * (static_cast<float>(slot) + 1) - MoveParentSize * 0.6f);
-  float offset = height - viewHeight - bottom;
-  if (view) offset = std::clamp(offset, 0.0f, view->MaxOffset());
-  return offset;
+float DynamicScrollList_Wobbleton::ContentHeight() const { return _myViewPort ? _myViewPort->Size().y : 0; }
+
+float DynamicScrollList_Wobbleton::ContentY() const {
+  const float offset = scrollRect ? scrollRect->Offset() : 0;
+  return GetObject().Size().y / 2 + offset - ContentHeight();
 }
 
-int DynamicScrollList_Wobbleton::WindowLow() const {
-  engine::ScrollView* view = scrollRect.get();
-  const float height = _myViewPort ? _myViewPort->Size().y : 0;
-  const float seen = height - GetObject().Size().y - (view ? view->Offset() : 0);  // above the content's bottom
-  const int n = static_cast<int>(MoveParents.size());
-  const int bottomSlot = static_cast<int>(std::floor(seen / MoveParentSize)) - 1;
-  return std::clamp(bottomSlot, 0, std::max(0, sections_ - n));
+void DynamicScrollList_Wobbleton::SetContentY(float y) {
+  if (engine::ScrollView* view = scrollRect.get())
+    view->SetOffset(y - GetObject().Size().y / 2 + ContentHeight());
 }
 
-void DynamicScrollList_Wobbleton::PlaceSection(ScrollMoveParent& section, int slot) {
-  const float height = _myViewPort ? _myViewPort->Size().y : 0;
-  Object& o = section.GetObject();
-  o.SetLocalPosition(Vec2{0, -height + MoveParentSize * (static_cast<float>(slot) + 1.5f)});
-  section.CreateButtons();
-  section.ChangeButtons(FirstStageOfSlot(Counts(), slot));
-  o.SetActive(slot < sections_);
+float DynamicScrollList_Wobbleton::HeightOf(const Object& o) const {
+  return o.LocalPosition().y - o.Size().y / 2 + ContentHeight();
+}
+
+void DynamicScrollList_Wobbleton::PlaceAt(Object& o, float height) {
+  // The content hangs from its top edge; objects are placed by their centres.
+  o.SetLocalPosition(Vec2{0, height + o.Size().y / 2 - ContentHeight()});
+}
+
+std::vector<ScrollMoveParent*> DynamicScrollList_Wobbleton::Window() const {
+  std::vector<ScrollMoveParent*> window;
+  if (Object* content = _myViewPort.get())
+    for (int i = 0; i < content->ChildCount(); ++i)
+      if (auto* section = content->Child(i)->GetComponent<ScrollMoveParent>()) window.push_back(section);
+  return window;
+}
+
+// The section index near the view's top, less the window's depth; past the
+// banner one less, for the banner takes a section's place.
+int DynamicScrollList_Wobbleton::TopIndex() const {
+  const float h = MoveParentSize > 0 ? MoveParentSize : 1;
+  int r = static_cast<int>(-(ContentY() + mViewPosY) / h) - kWindowDepth;
+  if (r > _BannerLevel) --r;
+  return std::max(r, 0);
 }
 
 void DynamicScrollList_Wobbleton::Start() {
   if (built_) return;
   if (!MoveParents.empty() && MoveParents[0]) MoveParentSize = MoveParents[0]->deskSize.y;
+  mViewPosY = -GetObject().Size().y / 2;
+  const Object* parent = GetObject().Parent();
+  WallSpasing = GetObject().LocalPosition().y - (parent ? parent->LocalPosition().y : 0);
+  if (Object* first = wallPaper[0].get()) {
+    wallPaperSize = std::fabs(2 * first->LocalPosition().y);
+    if (Object* second = wallPaper[1].get())
+      second->SetLocalPosition(Vec2{second->LocalPosition().x, first->LocalPosition().y + wallPaperSize});
+  }
   ResettingButton();
 }
 
@@ -279,73 +312,137 @@ void DynamicScrollList_Wobbleton::PopulateList() {
   Object* content = _myViewPort.get();
   if (!content || MoveParents.empty()) return;
   const std::vector<int> counts = Counts();
-  sections_ = SectionsFor(counts, totalStage);
-  if (MyLevel > totalStage)
-    if (Object* tint = _stageButton_Tint.get()) tint->SetActive(false);
-  const float width = GetObject().Size().x;
-  const float height = MoveParentSize * static_cast<float>(sections_ + 2);
-  content->SetSize({width, height});
-  if (Object* banner = bannerParent.get()) banner->SetLocalPosition(Vec2{0, -height + MoveParentSize * 0.5f});
-  if (Object* end = tobeContinueParent.get())
-    end->SetLocalPosition(Vec2{0, -height + MoveParentSize * (static_cast<float>(sections_) + 1.5f)});
-
-  // The section of the next stage (the last one once all are cleared).
-  const int shown = std::clamp(MyLevel, 1, std::max(totalStage, 1));
-  int slot = 0;
-  while (slot + 1 < sections_ && FirstStageOfSlot(counts, slot + 1) <= shown) ++slot;
-  _BannerLevel = slot;
-  _HighLevel = sections_ + 2;
-  // Placing the view is no scroll: the wallpaper and the window stay.
-  building_ = true;
-  if (engine::ScrollView* view = scrollRect.get()) view->SetOffset(SlotOffset(slot));
-  building_ = false;
-  _LowLevel = WindowLow();
+  const float h = MoveParentSize;
   const int n = static_cast<int>(MoveParents.size());
-  for (int k = 0; k < n; ++k)
-    if (ScrollMoveParent* section = MoveParents[static_cast<size_t>(k)].get())
-      PlaceSection(*section, _LowLevel + ((k - _LowLevel) % n + n) % n);
-  MyPos = _LowLevel;
-  lastContentY_ = scrollRect ? scrollRect->Offset() : 0;
+  const bool allCleared = MyLevel > totalStage;
+  if (allCleared)
+    if (Object* tint = _stageButton_Tint.get()) tint->SetActive(false);
+
+  // The slot that holds the next stage takes the place above the banner;
+  // once every stage is cleared that is the last one.
+  int slot = 0;
+  while (FirstStageOfSlot(counts, slot + 1) <= MyLevel && slot < SectionsFor(counts, totalStage)) ++slot;
+  _BannerLevel = _LowLevel = slot;
+  _HighLevel = SectionsFor(counts, totalStage) + 2;
+  if (allCleared) --_LowLevel, --_BannerLevel, --_HighLevel;
+  _LowLevel = std::max(_LowLevel, 0);
+  _BannerLevel = std::max(_BannerLevel, 0);
+
+  const float height = h * static_cast<float>(_HighLevel + 2);
+  content->SetSize({GetObject().Size().x, height});
+  const float bannerAt = h * static_cast<float>(_BannerLevel) + kLift;
+  const float endAt = height - 2 * h + kLift;
+  if (Object* banner = bannerParent.get()) PlaceAt(*banner, bannerAt);
+  if (Object* end = tobeContinueParent.get()) PlaceAt(*end, endAt);
+  if (Object* top = tobeContinueTopSpriteObj.get()) PlaceAt(*top, height - h + kLift);
+
+  // One cycle from the banner up, the next stage's section first.
+  for (int k = 0; k < n; ++k) {
+    ScrollMoveParent* section = MoveParents[static_cast<size_t>((_BannerLevel + k) % n)].get();
+    if (!section) continue;
+    Object& o = section->GetObject();
+    const float at = bannerAt + h * static_cast<float>(k + 1);
+    PlaceAt(o, at);
+    section->CreateButtons();
+    section->ChangeButtons(FirstStageOfSlot(counts, _BannerLevel + k));
+    o.SetActive(at < endAt);
+    o.SetAsLastSibling();
+  }
+
+  // Show the banner; placing the view is no scroll of the player's.
+  building_ = true;
+  float y = GetObject().LocalPosition().y - bannerAt;
+  if (_BannerLevel == 0) y += kLift;
+  SetContentY(y);
+  building_ = false;
+  defaultViewPortPositionY = BeforeYPosition = ContentY();
+  ChooseMovement();
+  TellScrollBar(false);
+  // The cycle starts at the banner; the view may show sections under it
+  // already, so the window follows the view at once.
+  MyPos = -1;
+  Recycle(TopIndex());
+}
+
+void DynamicScrollList_Wobbleton::Recycle(int r) {
+  if (r == MyPos) return;
+  MyPos = r;
+  const float h = MoveParentSize;
+  Object* banner = bannerParent.get();
+  const float bannerAt = banner ? HeightOf(*banner) : -1e9f;
+  const float bannerHeight = banner ? banner->Size().y : 0;
+  const float endAt = tobeContinueParent ? HeightOf(*tobeContinueParent) : 1e9f;
+  auto place = [&](ScrollMoveParent& section, float at, int value) {
+    Object& o = section.GetObject();
+    PlaceAt(o, at);
+    o.SetActive(at < endAt);
+    section.PositionChange(value);
+  };
+  while (r > _LowLevel && _HighLevel - _LowLevel >= kEndReserve) {
+    std::vector<ScrollMoveParent*> window = Window();
+    if (window.empty()) return;
+    float at = HeightOf(window.back()->GetObject()) + h;
+    if (std::fabs(at - bannerAt) < h) at += bannerHeight;
+    place(*window.front(), at, 1);
+    window.front()->GetObject().SetAsLastSibling();
+    ++_LowLevel;
+  }
+  while (_LowLevel > 0 && r < _LowLevel) {
+    std::vector<ScrollMoveParent*> window = Window();
+    if (window.empty()) return;
+    float at = HeightOf(window.front()->GetObject()) - h;
+    if (std::fabs(at - bannerAt) < h) at -= bannerHeight;
+    place(*window.back(), at, 0);
+    window.back()->GetObject().SetAsFirstSibling();
+    --_LowLevel;
+  }
 }
 
 void DynamicScrollList_Wobbleton::CheckRecycle() {
   if (!built_ || building_ || MoveParents.empty()) return;
-  const int n = static_cast<int>(MoveParents.size());
-  const int r = WindowLow();
-  const float height = _myViewPort ? _myViewPort->Size().y : 0;
-  auto move = [&](int from, int to, int value) {
-    ScrollMoveParent* section = MoveParents[static_cast<size_t>(((from % n) + n) % n)].get();
-    if (!section) return;
-    Object& o = section->GetObject();
-    o.SetLocalPosition(Vec2{0, -height + MoveParentSize * (static_cast<float>(to) + 1.5f)});
-    o.SetActive(to < sections_);
-    section->PositionChange(value);
-  };
-  // Whole sections go from one end of the window to the other.
-  while (r > _LowLevel) {
-    move(_LowLevel, _LowLevel + n, 1);
-    ++_LowLevel;
-  }
-  while (r < _LowLevel && _LowLevel > 0) {
-    --_LowLevel;
-    move(_LowLevel + n, _LowLevel, 0);
-  }
-  MyPos = _LowLevel;
+  Recycle(TopIndex());
+  TellScrollBar(true);
   Wallpaper();
 }
 
+void DynamicScrollList_Wobbleton::ScrollBarValueChange(float ScrollBarValue) {
+  const float v = std::clamp(ScrollBarValue, 0.0f, 1.0f);
+  SetContentY(mViewPosY - 2 * (1 - v) * mViewPosY - (1 - v) * ContentHeight());
+  if (StageScrollBar* bar = _scrollBar.get()) bar->SetScrollActiveDelay(0);
+}
+
+void DynamicScrollList_Wobbleton::TellScrollBar(bool show) {
+  StageScrollBar* bar = _scrollBar.get();
+  if (!bar) return;
+  // The knob stands where the view is: at the top for the last stages.
+  const float travel = ContentHeight() + 2 * mViewPosY;
+  bar->SetValue(travel > 0 ? 1 + (ContentY() - mViewPosY) / travel : 0);
+  if (show) {
+    bar->GetObject().SetActive(true);
+    bar->SetScrollActiveDelay(0);
+  }
+}
+
+void DynamicScrollList_Wobbleton::ChooseMovement() {
+  // Hard at the first stages, springy towards the end of the road.
+  if (engine::ScrollView* view = scrollRect.get())
+    view->SetMovementType(ContentY() > -ContentHeight() / 2 ? engine::ScrollView::MovementType::Clamped
+                                                            : engine::ScrollView::MovementType::Elastic);
+}
+
 void DynamicScrollList_Wobbleton::Wallpaper() {
-  const float now = scrollRect ? scrollRect->Offset() : 0;
-  const float change = now - lastContentY_;
-  lastContentY_ = now;
+  ChooseMovement();
+  const float now = ContentY();
+  const float change = now - BeforeYPosition;
+  BeforeYPosition = now;
   if (wallPaperSize <= 0) return;
   for (auto& ref : wallPaper) {
     Object* paper = ref.get();
     if (!paper) continue;
     // A tenth of the map's movement, wrapping over the two pictures.
     float y = paper->LocalPosition().y + 0.1f * std::fmod(change, wallPaperSize);
-    if (y < -wallPaperSize) y += 2 * wallPaperSize;
-    if (y > wallPaperSize) y -= 2 * wallPaperSize;
+    if (y < -(wallPaperSize - WallSpasing)) y += 2 * wallPaperSize;
+    if (y > wallPaperSize + WallSpasing) y -= 2 * wallPaperSize;
     paper->SetLocalPosition(Vec2{paper->LocalPosition().x, y});
   }
 }
@@ -378,12 +475,16 @@ DynamicScrollList_Wobbleton* BuildSectionMap(Object& parent) {
   const float paperHeight = engine::kCanvasHeight;
   std::array<engine::Ref<Object>, 2> papers;
   for (int i = 0; i < 2; ++i) {
-    Object* paper = Child(*wall, "WallPaper_" + std::to_string(i), {0, paperHeight * static_cast<float>(i)},
-                          {engine::kCanvasWidth, paperHeight});
+    // The second is put one picture above the first as the list starts.
+    // A little wider than the screen, so that no edge of a picture shows at the sides.
+    Object* paper = Child(*wall, "WallPaper_" + std::to_string(i), {0, -paperHeight / 2},
+                          {engine::kCanvasWidth + 16, paperHeight});
     auto* image = paper->AddComponent<engine::Image>();
     image->SetPicture("art/board_background.svg");
-    image->SetColor(i == 0 ? Color::Hex(0xc8d2ff) : Color::Hex(0xb4c0f5));
+    image->SetColor(Color::Hex(0xc8d2ff));
     image->SetRaycastTarget(false);
+    // Mirrored, the second meets the first edge to edge: no seam where they join.
+    if (i == 1) paper->SetLocalScale(engine::Vec3{1, -1, 1});
     papers[static_cast<size_t>(i)] = engine::Ref<Object>(paper);
   }
 
@@ -403,16 +504,23 @@ DynamicScrollList_Wobbleton* BuildSectionMap(Object& parent) {
                      "art/obstacles/spawner.svg"};
   list->wallBackground = engine::Ref<Object>(wall);
   list->wallPaper = papers;
-  list->wallPaperSize = paperHeight;
   list->MoveParentSize = kSectionHeight;
 
-  // One cycle of six sections; each winds a little across the screen.
+  // One cycle of ten sections, 20 stages, so that the 500 stages end with a
+  // cycle; each section sits a little higher or lower so the road winds.
   using K = ButtonKined;
   const std::vector<std::vector<K>> cycle = {
-      {K::Button, K::Decoration1, K::Button, K::Button},    {K::Decoration2, K::Button, K::Button, K::Decoration3},
-      {K::Button, K::Button, K::Button, K::Button},         {K::Button, K::Button, K::Decoration1, K::Button},
-      {K::Button, K::Decoration3, K::Decoration2, K::Button}, {K::Decoration1, K::Button, K::Button, K::Button}};
-  const float lift[] = {10, 40, 0, 30, 10, 40};
+      {K::Button, K::Decoration1, K::Button, K::Button},         // 3
+      {K::Decoration2, K::Button, K::Decoration3, K::Button},    // 2
+      {K::Button, K::Decoration1, K::Decoration2, K::Button},    // 2
+      {K::Decoration3, K::Decoration1, K::Button, K::Decoration2},  // 1
+      {K::Button, K::Decoration2, K::Button, K::Decoration3},    // 2
+      {K::Button, K::Button, K::Decoration1, K::Button},         // 3
+      {K::Decoration2, K::Button, K::Button, K::Decoration1},    // 2
+      {K::Decoration1, K::Decoration3, K::Button, K::Decoration2},  // 1
+      {K::Button, K::Decoration3, K::Decoration2, K::Button},    // 2
+      {K::Decoration1, K::Button, K::Button, K::Decoration3}};   // 2
+  const float lift[] = {10, 40, 0, 30, 10, 40, 20, 0, 30, 10};
   for (size_t i = 0; i < cycle.size(); ++i) {
     Object* o = Child(*content, "Section_" + std::to_string(i), {0, 0}, {engine::kCanvasWidth, kSectionHeight});
     auto* section = o->AddComponent<ScrollMoveParent>();
@@ -426,35 +534,44 @@ DynamicScrollList_Wobbleton* BuildSectionMap(Object& parent) {
     list->MoveParents.emplace_back(section);
   }
 
-  Object* tint = Child(*view, "Tint", {0, 0}, {190, 190});
-  auto* ring = tint->AddComponent<engine::Image>();
-  ring->SetPicture("art/effects/ring.svg");
-  ring->SetRaycastTarget(false);
+  Object* tint = Decal(*view, "Tint", "art/effects/ring.svg", {190, 190});
   tint->SetActive(false);
   list->_stageButton_Tint = engine::Ref<Object>(tint);
   for (int i = 0; i < 4; ++i) {
-    Object* box = Child(*view, "RewardBox_" + std::to_string(i), {0, 0}, {56, 56});
-    auto* image = box->AddComponent<engine::Image>();
-    image->SetPicture("art/coin.svg");
-    image->SetRaycastTarget(false);
+    Object* box = Decal(*view, "RewardBox_" + std::to_string(i), "art/coin.svg", {56, 56});
     box->SetActive(false);
     list->rewardBoxs.emplace_back(box);
   }
 
-  // The maker's other game under the first stage, the closing frame over the last.
-  Object* banner = Child(*content, "CrossBanner", {0, 0}, {680, 150});
-  banner->AddComponent<engine::Image>()->SetPicture("art/ui/map/frame_more_games.svg");
-  style::AddLabel(*banner, "Text", "Map_MoreGames", {15, 0}, {360, 110}, style::kBodySize);
+  // The maker's other game takes a section's place under the next stage's
+  // section; the closing frame and its top picture end the road.
+  Object* banner = Child(*content, "CrossBanner", {0, 0}, {680, kSectionHeight});
+  Object* bannerFrame = Child(*banner, "Frame", {0, 0}, {680, 150});
+  bannerFrame->AddComponent<engine::Image>()->SetPicture("art/ui/map/frame_more_games.svg");
+  style::AddLabel(*bannerFrame, "Text", "Map_MoreGames", {15, 0}, {360, 110}, style::kBodySize);
   engine::Ref<engine::ScrollView> scrollRef(scroll);
-  banner->AddComponent<engine::Button>()->AddOnClick([listRef, scrollRef] {
+  bannerFrame->AddComponent<engine::Button>()->AddOnClick([listRef, scrollRef] {
     if (scrollRef && scrollRef->ClickBlocked()) return;
     if (listRef) listRef->OnClickCrossBanner();
   });
   list->bannerParent = engine::Ref<Object>(banner);
-  Object* end = Child(*content, "ToBeContinued", {0, 0}, {680, 150});
-  end->AddComponent<engine::Image>()->SetPicture("art/ui/map/frame_to_be_continued.svg");
-  style::AddLabel(*end, "Text", "Map_ToBeContinued", {15, 0}, {360, 110}, style::kBodySize);
+  Object* end = Child(*content, "ToBeContinued", {0, 0}, {680, kSectionHeight});
+  Object* endFrame = Child(*end, "Frame", {0, 0}, {680, 150});
+  endFrame->AddComponent<engine::Image>()->SetPicture("art/ui/map/frame_to_be_continued.svg");
+  style::AddLabel(*endFrame, "Text", "Map_ToBeContinued", {15, 0}, {360, 110}, style::kBodySize);
   list->tobeContinueParent = engine::Ref<Object>(end);
+  Object* top = Decal(*content, "ToBeContinuedTop", "art/star_on.svg", {240, 120});
+  list->tobeContinueTopSpriteObj = engine::Ref<Object>(top);
+
+  // The scroll bar along the right edge, as on the grid map.
+  Object* bar = Child(parent, "StageScrollBar", {engine::kCanvasWidth / 2 - 22, -60}, {24, 1000});
+  bar->AddComponent<engine::Image>()->SetPicture("art/ui/map/scroll_track.svg");
+  auto* scrollBar = bar->AddComponent<StageScrollBar>();
+  Object* knob = Child(*bar, "Knob", {0, 0}, {24, 120});
+  knob->AddComponent<engine::Image>()->SetPicture("art/ui/map/scroll_knob.svg");
+  scrollBar->ScrollButton = engine::Ref<Object>(knob);
+  scrollBar->_sectionViewPort = listRef;
+  list->_scrollBar = engine::Ref<StageScrollBar>(scrollBar);
 
   scroll->AddValueChanged([listRef](float) {
     if (listRef) listRef->CheckRecycle();

@@ -20,6 +20,7 @@ namespace game {
 
 class DynamicScrollList_Wobbleton;
 class StageButton;
+class StageScrollBar;
 
 // Which of the two stage maps the lobby shows: the player's choice from the
 // settings, kept in the preferences, unless the command line forces one.
@@ -71,12 +72,23 @@ class ScrollMoveParent : public engine::Component {
 // The section stage list: a vertical stack of sections repeated in a fixed
 // cycle, stages running upwards. Only one cycle of sections exists; as the
 // view scrolls whole sections move from one end to the other and are
-// renumbered. Two wallpaper pictures behind it move with a parallax.
-// Its object is the scroll view's viewport.
+// renumbered. The cross banner takes one section's place right under the
+// section of the next stage. Two wallpaper pictures behind it move with a
+// parallax. Its object is the scroll view's viewport.
+//
+// Vertical positions are measured up from the content's bottom, to an
+// object's bottom edge; "content y" is where the content's bottom sits
+// relative to the viewport's centre, so it falls as the player scrolls up.
 class DynamicScrollList_Wobbleton : public engine::Component {
  public:
   static constexpr int kRewardEvery = 15;
   static constexpr const char* kCrossBannerAddress = "market://details?id=com.zembrafolk.aos.gleamreverie";
+  // Every object of the content sits this far above its section line.
+  static constexpr float kLift = 62;
+  // The window of sections starts this many sections under the view's top.
+  static constexpr int kWindowDepth = 8;
+  // Sections stop moving up once fewer section places than this remain.
+  static constexpr int kEndReserve = 12;
 
   int _LowLevel = 0;
   int _HighLevel = 0;
@@ -84,27 +96,38 @@ class DynamicScrollList_Wobbleton : public engine::Component {
   int MyPos = 0;
   int totalStage = 0;
   int MyLevel = 1;
+  engine::Ref<StageScrollBar> _scrollBar;
   engine::Ref<engine::Object> _myViewPort;
   engine::Ref<engine::Object> _stageButton_Tint;
   std::vector<engine::Ref<engine::Object>> rewardBoxs;
   engine::Ref<engine::Object> bannerParent;
   engine::Ref<engine::Object> tobeContinueParent;
+  engine::Ref<engine::Object> tobeContinueTopSpriteObj;
   std::vector<std::string> StageImage;  // [0] locked, [1] next, [2] cleared
+  std::vector<std::string> StarImage;   // strips for 1, 2, 3 stars
   std::vector<std::string> DecoImage;
   std::vector<engine::Ref<ScrollMoveParent>> MoveParents;  // in cycle order
   engine::Ref<engine::Object> wallBackground;
   std::array<engine::Ref<engine::Object>, 2> wallPaper;
   bool StageOpen = false;
   int SaveToTotalButtonCount = 0;
+  float BeforeYPosition = 0;
+  float defaultViewPortPositionY = 0;
+  // The content y with the content's bottom at the view's bottom: the zero of scrolling.
+  float mViewPosY = 0;
+  float WallSpasing = 0;
   float MoveParentSize = 300;
   float wallPaperSize = 0;
   engine::Ref<engine::ScrollView> scrollRect;
 
   void CheckRecycle();
+  // 0 the top of the list, 1 its bottom.
+  void ScrollBarValueChange(float ScrollBarValue);
   void ResettingButton();
   void OnClickCrossBanner();
 
   std::string GetStageSprites(int num) const;
+  std::string GetStarSprites(int num) const;
   std::string GetDecoImage(int num) const;
   engine::Object* GetTintObj() const { return _stageButton_Tint.get(); }
   engine::Object* GetRewardBox() const;
@@ -114,27 +137,32 @@ class DynamicScrollList_Wobbleton : public engine::Component {
   // section slot (counted from the bottom), by the cycle's button counts.
   static int SectionsFor(const std::vector<int>& counts, int total);
   static int FirstStageOfSlot(const std::vector<int>& counts, int slot);
-  int SectionCount() const { return sections_; }
   // The button of a stage while its section is in the window, else null.
   StageButton* ButtonOfStage(int stage) const;
   StageButton* NextStageButton() const { return ButtonOfStage(MyLevel); }
-  // The content offset that shows a section slot near the view's bottom.
-  float SlotOffset(int slot) const;
+  float ContentY() const;
+  void SetContentY(float y);
+  float ContentHeight() const;
+  // The height of an object's bottom edge above the content's bottom.
+  float HeightOf(const engine::Object& o) const;
+  // The sections in the window, lowest first.
+  std::vector<ScrollMoveParent*> Window() const;
 
  protected:
   void Start() override;
 
  private:
   void PopulateList();
-  void PlaceSection(ScrollMoveParent& section, int slot);
-  int WindowLow() const;
+  void PlaceAt(engine::Object& o, float height);
+  int TopIndex() const;
+  void Recycle(int r);
+  void TellScrollBar(bool show);
+  void ChooseMovement();
   void Wallpaper();
   std::vector<int> Counts() const;
 
   bool built_ = false;
   bool building_ = false;
-  int sections_ = 0;
-  float lastContentY_ = 0;
 };
 
 // The section map filling `parent` (the main scene's canvas).

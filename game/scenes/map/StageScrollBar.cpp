@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "game/scenes/map/DynamicScrollList.h"
+#include "game/scenes/map/SectionMap.h"
 
 namespace game {
 
@@ -43,6 +44,7 @@ void StageScrollBar::MoveTo(const engine::PointerEventData& e) {
   float f = travel > 0 ? 1 - y / travel : 0;
   SetValue(f);
   if (DynamicScrollList* list = _stageViewPort.get()) list->ScrollBarValueChange(f);
+  if (DynamicScrollList_Wobbleton* list = _sectionViewPort.get()) list->ScrollBarValueChange(f);
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 namespace game {
 
 class DynamicScrollList;
+class DynamicScrollList_Wobbleton;
 
 // The map's own scroll bar: shows while the list moves and for a few
 // seconds after; pressing or dragging it scrolls the list there.
@@ -18,6 +19,8 @@ class StageScrollBar : public engine::Component,
   static constexpr float kStartDelay = 3.9f;
 
   engine::Ref<DynamicScrollList> _stageViewPort;
+  // The section list's bar moves that list instead.
+  engine::Ref<DynamicScrollList_Wobbleton> _sectionViewPort;
   engine::Ref<engine::Object> ScrollButton;
   float ScrollActiveDelay = 0;
 

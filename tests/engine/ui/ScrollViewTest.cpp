@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/render/Canvas.h"
@@ -120,6 +122,49 @@ TEST_F(ScrollViewTest, CoastingStopsAtTheEnd) {
   for (int i = 0; i < 10; ++i) world.Tick(kFrame);
   EXPECT_FLOAT_EQ(scroll->Offset(), 1400);
   EXPECT_EQ(scroll->Velocity(), 0);
+}
+
+// Dragged 200 units past an end: clamped it stops there; elastic it
+// follows less and less than the finger, then springs back on release.
+TEST_F(ScrollViewTest, PastAnEndClampedStopsAndElasticSpringsBack) {
+  using Type = ScrollView::MovementType;
+  struct Case {
+    const char* name;
+    Type type;
+    float start;
+    float step;  // per frame, 10 frames
+    float end;   // the end it rests on
+  };
+  const Case cases[] = {{"clamped, top", Type::Clamped, 0, -20, 0},
+                        {"clamped, bottom", Type::Clamped, 1400, 20, 1400},
+                        {"elastic, top", Type::Elastic, 0, -20, 0},
+                        {"elastic, bottom", Type::Elastic, 1400, 20, 1400}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scroll->SetMovementType(c.type);
+    scroll->SetOffset(c.start);
+    scroll->StopMovement();
+    Drag({375, 667}, {0, c.step}, 10, false);
+    const float pulled = std::fabs(scroll->Offset() - c.end);
+    if (c.type == Type::Clamped) {
+      EXPECT_FLOAT_EQ(pulled, 0);
+    } else {
+      EXPECT_GT(pulled, 40) << "the content follows the pull";
+      EXPECT_LT(pulled, 150) << "against a growing pull";
+    }
+    Queue(PointerAction::Up, {375, 667 + 10 * c.step});
+    for (int i = 0; i < 60; ++i) world.Tick(kFrame);
+    EXPECT_FLOAT_EQ(scroll->Offset(), c.end) << "back on the end within a second";
+  }
+  // Switching to clamped while pulled puts the content back on its end.
+  scroll->SetMovementType(Type::Elastic);
+  scroll->SetOffset(0);
+  Drag({375, 667}, {0, -20}, 5, false);
+  ASSERT_LT(scroll->Offset(), 0);
+  scroll->SetMovementType(Type::Clamped);
+  EXPECT_FLOAT_EQ(scroll->Offset(), 0);
+  Queue(PointerAction::Up, {375, 567});
+  world.Tick(kFrame);
 }
 
 TEST_F(ScrollViewTest, TheWheelStepsUpAndDown) {

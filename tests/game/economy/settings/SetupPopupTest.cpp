@@ -84,38 +84,84 @@ class SetupPopupTest : public economy_test::EconomyFixture {
   int savedStage = 1;
 };
 
+std::string Icon(Toggle* toggle) {
+  engine::Object* icon = toggle->GetObject().FindDescendant("IconToggle");
+  return icon ? icon->GetComponent<engine::Image>()->Picture() : "";
+}
+
+// Each switch shows its stored setting when the popup opens; a tap writes
+// the setting at once, swaps the icon and sets the volume (music on at 0.8).
 TEST_F(SetupPopupTest, TheSwitchesShowTheStoredSettingsAndWriteThemAtOnce) {
-  data->SetIsPlayBGM(false);
+  enum Which { kMusic, kEffects, kPush };
+  struct Case {
+    const char* name;
+    Which which;
+    bool stored;
+    const char* iconBefore;
+    const char* iconAfter;
+    float volume;  // of the switch's players after the tap; -1 for none
+  };
+  const Case cases[] = {
+      {"music on", kMusic, false, "art/ui/setup/music_off.svg", "art/ui/setup/music_on.svg", 0.8f},
+      {"music off", kMusic, true, "art/ui/setup/music_on.svg", "art/ui/setup/music_off.svg", 0.0f},
+      {"effects on", kEffects, false, "art/ui/setup/sound_off.svg", "art/ui/setup/sound_on.svg", 1.0f},
+      {"effects off", kEffects, true, "art/ui/setup/sound_on.svg", "art/ui/setup/sound_off.svg", 0.0f},
+      {"push on", kPush, false, "art/ui/setup/push_off.svg", "art/ui/setup/push_on.svg", -1},
+      {"push off", kPush, true, "art/ui/setup/push_on.svg", "art/ui/setup/push_off.svg", -1},
+  };
+  auto stored = [this](Which w) {
+    return w == kMusic ? data->IsPlayBGM() : (w == kEffects ? data->IsPlaySFX() : data->IsPush());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The other two switches hold the opposite value: a tap changes only its own.
+    data->SetIsPlayBGM(c.which == kMusic ? c.stored : !c.stored);
+    data->SetIsPlaySFX(c.which == kEffects ? c.stored : !c.stored);
+    data->SetIsPush(c.which == kPush ? c.stored : !c.stored);
+    SetupPopup* popup = OpenSetup();
+    ASSERT_NE(popup, nullptr);
+    Toggle* toggles[] = {popup->_soundBGM.get(), popup->_soundSFX.get(), popup->_push.get()};
+    Toggle* mine = toggles[c.which];
+    EXPECT_EQ(mine->IsOn(), c.stored);
+    EXPECT_EQ(Icon(mine), c.iconBefore);
+    for (Which other : {kMusic, kEffects, kPush}) {
+      if (other != c.which) {
+        EXPECT_EQ(toggles[other]->IsOn(), !c.stored);
+      }
+    }
+
+    for (auto& source : sound->SFXSource) source->Stop(), source->SetClip("");
+    mine->OnPointerClick({});
+    EXPECT_EQ(stored(c.which), !c.stored);
+    EXPECT_EQ(Icon(mine), c.iconAfter);
+    for (Which other : {kMusic, kEffects, kPush}) {
+      if (other != c.which) {
+        EXPECT_EQ(stored(other), !c.stored);
+      }
+    }
+    if (c.which == kMusic) {
+      EXPECT_FLOAT_EQ(sound->BGMSource->Volume(), c.volume);
+    } else if (c.which == kEffects) {
+      for (auto& source : sound->SFXSource) EXPECT_FLOAT_EQ(source->Volume(), c.volume);
+    }
+    EXPECT_EQ(sound->SFXSource[0]->Clip(), sound->ButtonPush) << "a tap sounds like a button";
+    CloseAll();
+  }
+}
+
+// Off stays off on later frames, and the choices are written through: the
+// next run reads them.
+TEST_F(SetupPopupTest, TheSwitchesLastAcrossFramesAndRuns) {
+  data->SetIsPlayBGM(true);
   data->SetIsPush(false);
   SetupPopup* popup = OpenSetup();
   ASSERT_NE(popup, nullptr);
-  EXPECT_FALSE(popup->_soundBGM->IsOn());
-  EXPECT_TRUE(popup->_soundSFX->IsOn());
-  EXPECT_FALSE(popup->_push->IsOn());
-  EXPECT_EQ(popup->_soundBGMImageobj->Picture(), "art/ui/setup/music_off.svg");
-  EXPECT_EQ(popup->_soundSFXImageobj->Picture(), "art/ui/setup/sound_on.svg");
-  EXPECT_EQ(popup->_pushImageobj->Picture(), "art/ui/setup/push_off.svg");
-
-  // Music on, then off; effects off, then on; push on, then off.
-  popup->_soundBGM->SetIsOn(true);
-  EXPECT_TRUE(data->IsPlayBGM());
+  Run(0.2f);
   EXPECT_FLOAT_EQ(sound->BGMSource->Volume(), 0.8f);
-  EXPECT_EQ(popup->_soundBGMImageobj->Picture(), "art/ui/setup/music_on.svg");
   popup->_soundBGM->SetIsOn(false);
-  EXPECT_FALSE(data->IsPlayBGM());
-  EXPECT_FLOAT_EQ(sound->BGMSource->Volume(), 0.0f);
   Run(0.2f);
   EXPECT_FLOAT_EQ(sound->BGMSource->Volume(), 0.0f) << "and stays silent on later frames";
-  popup->_soundSFX->SetIsOn(false);
-  EXPECT_FALSE(data->IsPlaySFX());
-  for (auto& source : sound->SFXSource) EXPECT_FLOAT_EQ(source->Volume(), 0.0f);
-  EXPECT_EQ(popup->_soundSFXImageobj->Picture(), "art/ui/setup/sound_off.svg");
-  popup->_soundSFX->SetIsOn(true);
-  EXPECT_TRUE(data->IsPlaySFX());
   popup->_push->SetIsOn(true);
-  EXPECT_TRUE(data->IsPush());
-  EXPECT_EQ(popup->_pushImageobj->Picture(), "art/ui/setup/push_on.svg");
-  // Written through: the next run reads them.
   Reopen();
   world = std::make_unique<engine::World>();
   data = PlayerData::Create(*world);

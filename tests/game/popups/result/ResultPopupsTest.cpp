@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/anim/Animator.h"
+#include "engine/backend/Backend.h"
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
 #include "engine/lang/Localization.h"
@@ -27,6 +28,7 @@
 #include "game/scenes/PopupList.h"
 #include "game/scenes/PopupManager.h"
 #include "game/scenes/SceneRecords.h"
+#include "game/scenes/SoundManager.h"
 #include "game/scenes/Toggle.h"
 #include "game/scenes/map/StageInfoPop.h"
 #include "game/stage/StageManager.h"
@@ -547,25 +549,63 @@ TEST_F(ResultPopupsTest, AClearClosesTheFreshPauseAtOnce) {
   EXPECT_TRUE(IsOpen("Popup_CongratulationClear"));
 }
 
+// The pause's two switches show the stored settings when it opens; a tap
+// flips the setting, the picture and the volume (music back at 0.8).
 TEST_F(ResultPopupsTest, TheSoundSwitchesStoreThePlayersChoice) {
-  Build(2);
-  data->SetIsPlaySFX(false);
-  popups->OnGamePause();
-  world->Tick(kFrame);
-  auto* pause = popups->TopPopup()->GetComponent<GamePausePopup>();
-  ASSERT_NE(pause, nullptr);
-  EXPECT_TRUE(pause->_soundBGM->IsOn());
-  EXPECT_FALSE(pause->_soundSFX->IsOn()) << "the switches show the stored choice";
-  EXPECT_EQ(pause->_soundSFXImage->Picture(), pause->_sfxImage[1]);
-  // On and off differ in shape (knob side, tick or cross), not only in colour.
-  EXPECT_EQ(pause->_soundSFXImage->Picture(), "art/ui/popup/switch_off.svg");
-  EXPECT_EQ(pause->_soundBGMImage->Picture(), "art/ui/popup/switch_on.svg");
-  pause->_soundBGM->SetIsOn(false);
-  EXPECT_FALSE(data->IsPlayBGM());
-  EXPECT_EQ(pause->_soundBGMImage->Picture(), pause->_bgmImage[1]);
-  pause->_soundSFX->SetIsOn(true);
-  EXPECT_TRUE(data->IsPlaySFX());
-  EXPECT_EQ(pause->_soundSFXImage->Picture(), pause->_sfxImage[0]);
+  struct Case {
+    const char* name;
+    bool music, effects;  // stored before the pause opens
+    bool tapMusic;        // which switch the player then taps
+    const char* musicAfter;
+    const char* effectsAfter;
+    float volume;  // of the tapped switch's players, at once
+  };
+  const Case cases[] = {
+      {"music off", true, true, true, "art/ui/popup/switch_off.svg", "art/ui/popup/switch_on.svg", 0.0f},
+      {"music back on", false, true, true, "art/ui/popup/switch_on.svg", "art/ui/popup/switch_on.svg", 0.8f},
+      {"effects off", true, true, false, "art/ui/popup/switch_on.svg", "art/ui/popup/switch_off.svg", 0.0f},
+      {"effects back on", true, false, false, "art/ui/popup/switch_on.svg", "art/ui/popup/switch_on.svg",
+       1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world = std::make_unique<engine::World>();
+    world->GetTime().SetClock([this] { return now; });
+    std::unique_ptr<engine::AudioBackend> audio = engine::CreateSilentAudioBackend();
+    engine::Audio::SetBackend(audio.get());
+    SoundManager* sound = SoundManager::Create(*world, 2);
+    Build(2);
+    data->SetIsPlayBGM(c.music);
+    data->SetIsPlaySFX(c.effects);
+    popups->OnGamePause();
+    world->Tick(kFrame);
+    auto* pause = popups->TopPopup()->GetComponent<GamePausePopup>();
+    ASSERT_NE(pause, nullptr);
+    auto icon = [](Toggle* t) {
+      return t->GetObject().FindDescendant("IconToggle")->GetComponent<engine::Image>()->Picture();
+    };
+    EXPECT_EQ(pause->_soundBGM->IsOn(), c.music) << "the switches show the stored choice";
+    EXPECT_EQ(pause->_soundSFX->IsOn(), c.effects);
+    // On and off differ in shape (knob side, tick or cross), not only in colour.
+    EXPECT_EQ(icon(pause->_soundBGM.get()),
+              c.music ? "art/ui/popup/switch_on.svg" : "art/ui/popup/switch_off.svg");
+    EXPECT_EQ(icon(pause->_soundSFX.get()),
+              c.effects ? "art/ui/popup/switch_on.svg" : "art/ui/popup/switch_off.svg");
+
+    Toggle* tapped = c.tapMusic ? pause->_soundBGM.get() : pause->_soundSFX.get();
+    tapped->OnPointerClick({});
+    EXPECT_EQ(data->IsPlayBGM(), c.tapMusic ? !c.music : c.music);
+    EXPECT_EQ(data->IsPlaySFX(), c.tapMusic ? c.effects : !c.effects);
+    EXPECT_EQ(icon(pause->_soundBGM.get()), c.musicAfter);
+    EXPECT_EQ(icon(pause->_soundSFX.get()), c.effectsAfter);
+    if (c.tapMusic) {
+      EXPECT_FLOAT_EQ(sound->BGMSource->Volume(), c.volume);
+    } else {
+      for (auto& source : sound->SFXSource) EXPECT_FLOAT_EQ(source->Volume(), c.volume);
+    }
+    world.reset();
+    engine::Audio::SetBackend(nullptr);
+  }
 }
 
 TEST_F(ResultPopupsTest, LeavingThePauseChangesScene) {

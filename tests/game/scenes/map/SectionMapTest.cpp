@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@
 #include "game/scenes/map/DynamicScrollList.h"
 #include "game/scenes/map/SectionMap.h"
 #include "game/scenes/map/StageButton.h"
+#include "game/scenes/map/StageScrollBar.h"
 #include "tests/game/economy/LobbyShot.h"
 #include "tests/game/progress/ProgressFixture.h"
 #include "tests/support/HeadlessPhone.h"
@@ -50,6 +52,10 @@ TEST(SectionMapPicturesTest, LookupsFallBackToTheFirstPicture) {
   }
   list.StageImage = {"locked", "next"};
   EXPECT_EQ(list.GetStageSprites(2), "") << "fewer than three faces";
+  list.StarImage = {"one", "two", "three"};
+  const std::pair<int, const char*> stars[] = {{0, "one"}, {1, "two"}, {2, "three"},
+                                               {3, ""},    {7, "one"}, {-2, "one"}};
+  for (const auto& [num, strip] : stars) EXPECT_EQ(list.GetStarSprites(num), strip) << num;
 }
 
 TEST(SectionMapPicturesTest, SectionsOfThreeTwoAndFourButtonsTakeStagesInTheirCycle) {
@@ -126,8 +132,8 @@ TEST_F(SectionMapTest, TheNextStageIsHighlightedAmongClearedAndLockedOnes) {
   engine::Application app(test_support::HeadlessPhone());
   DynamicScrollList_Wobbleton* map = Open(app, 6);
   ASSERT_NE(map, nullptr);
-  EXPECT_EQ(map->MoveParents.size(), 6u) << "one cycle of sections";
-  EXPECT_EQ(map->SaveToTotalButtonCount, 17);
+  EXPECT_EQ(map->MoveParents.size(), 10u) << "one cycle of sections";
+  EXPECT_EQ(map->SaveToTotalButtonCount, 20);
   StageButton* next = map->NextStageButton();
   ASSERT_NE(next, nullptr);
   EXPECT_EQ(next->_getStageNum(), 7);
@@ -158,17 +164,172 @@ TEST_F(SectionMapTest, ScrollingToTheEndRenumbersTheSameSectionsAndDecoratesPast
   EXPECT_EQ(after, sections) << "the sections were moved, not made";
   EXPECT_NE(map->ButtonOfStage(500), nullptr);
   EXPECT_EQ(map->ButtonOfStage(7), nullptr);
-  // 500 stages fill 30 sections of the 17-button cycle (17 x 29 = 493) and
-  // the 4 buttons of the thirtieth's first section but one.
-  int decorationsInPlace = 0;
-  for (auto& s : map->MoveParents)
-    if (s->FirstStage() <= 500 && s->FirstStage() + s->GetButtonCount() - 1 > 500)
-      decorationsInPlace = static_cast<int>(s->DecoButton.size()) - s->DecoButtonTotalCount();
-  EXPECT_GT(decorationsInPlace, 0) << "slots past the last stage show decorations";
+  // 500 stages fill 25 cycles of 20; the section after the last holds
+  // decorations in its button slots and none of its own.
+  const ScrollMoveParent* past = nullptr;
+  for (auto& section : map->MoveParents)
+    if (section->FirstStage() == 501) past = section.get();
+  ASSERT_NE(past, nullptr);
+  EXPECT_TRUE(past->GetObject().ActiveSelf());
+  int shown = 0;
+  for (auto& deco : past->DecoButton) shown += deco->ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(shown, past->GetButtonCount()) << "a decoration in place of each missing stage";
+  for (auto& button : past->buttonList) EXPECT_FALSE(button->GetObject().ActiveSelf());
   Shot(app, "section-map-end");
   map->scrollRect->SetOffset(map->scrollRect->MaxOffset());
   for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
   EXPECT_NE(map->ButtonOfStage(1), nullptr) << "back at the first stage";
+}
+
+// The section of a stage in the window, else null.
+const ScrollMoveParent* SectionOf(const DynamicScrollList_Wobbleton& map, int stage) {
+  for (const ScrollMoveParent* section : map.Window())
+    if (section->FirstStage() <= stage && stage < section->FirstStage() + section->GetButtonCount())
+      return section;
+  return nullptr;
+}
+
+// The window is one run of sections a section apart, lowest first, with
+// one section's place left for the banner where the run passes it.
+void ExpectOneRun(const DynamicScrollList_Wobbleton& map) {
+  const std::vector<ScrollMoveParent*> window = map.Window();
+  ASSERT_EQ(window.size(), 10u);
+  const float banner = map.HeightOf(*map.bannerParent);
+  for (size_t i = 1; i < window.size(); ++i) {
+    const float below = map.HeightOf(window[i - 1]->GetObject());
+    const float above = map.HeightOf(window[i]->GetObject());
+    const bool across = below < banner && banner < above;
+    EXPECT_FLOAT_EQ(above - below, across ? 600.0f : 300.0f) << "sections " << i - 1 << " and " << i;
+    EXPECT_EQ(window[i]->FirstStage(), window[i - 1]->FirstStage() + window[i - 1]->GetButtonCount());
+  }
+}
+
+// Built around the next stage: its section sits right above the banner,
+// whose place is one section; the content is 2 sections taller than the
+// places needed; the window follows the view at once.
+TEST_F(SectionMapTest, TheBannerSitsUnderTheNextStagesSection) {
+  struct Case {
+    int present;
+    int bannerLevel, highLevel;
+    float banner;       // height of the banner's bottom edge
+    float nextSection;  // and of the next stage's (or the last) section
+    float content, end, top;
+    int lowLevel, myPos;
+  };
+  const Case cases[] = {
+      // A new player: stage 1 is the first section's, the view at the bottom.
+      {0, 0, 252, 62, 362, 76200, 75662, 75962, 0, 0},
+      // Stage 7 is the third section's (stages 1-3, 4-5, 6-7).
+      {6, 2, 252, 662, 962, 76200, 75662, 75962, 0, 0},
+      // Stage 200, deep into the road: sections run on under the banner too.
+      {199, 99, 252, 29762, 30062, 76200, 75662, 75962, 93, 93},
+      // Stage 500 closes the 250th section.
+      {499, 249, 252, 74762, 75062, 76200, 75662, 75962, 243, 243},
+      // All cleared: the last section shows above the banner, the levels one less.
+      {500, 249, 251, 74762, 75062, 75900, 75362, 75662, 243, 243},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.present);
+    engine::Application app(test_support::HeadlessPhone());
+    DynamicScrollList_Wobbleton* map = Open(app, c.present);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->_BannerLevel, c.bannerLevel);
+    EXPECT_EQ(map->_HighLevel, c.highLevel);
+    EXPECT_FLOAT_EQ(map->ContentHeight(), c.content);
+    EXPECT_FLOAT_EQ(map->HeightOf(*map->bannerParent), c.banner);
+    EXPECT_FLOAT_EQ(map->HeightOf(*map->tobeContinueParent), c.end);
+    EXPECT_FLOAT_EQ(map->HeightOf(*map->tobeContinueTopSpriteObj), c.top);
+    const ScrollMoveParent* next = SectionOf(*map, std::min(c.present + 1, 500));
+    ASSERT_NE(next, nullptr);
+    EXPECT_FLOAT_EQ(map->HeightOf(next->GetObject()), c.nextSection);
+    EXPECT_EQ(map->_LowLevel, c.lowLevel);
+    EXPECT_EQ(map->MyPos, c.myPos);
+    ExpectOneRun(*map);
+    if (c.present == 0) Shot(app, "section-map-start");
+  }
+}
+
+// Scrolling moves whole sections from one end of the window to the other:
+// the top index is the section at the view's top less 8 (one less past the
+// banner); a section that passes the banner steps over its place; near the
+// end the sections stop moving up once fewer than 12 places remain.
+TEST_F(SectionMapTest, ScrollingMovesTheWindowBySections) {
+  engine::Application app(test_support::HeadlessPhone());
+  DynamicScrollList_Wobbleton* map = Open(app, 199);
+  ASSERT_NE(map, nullptr);
+  struct Step {
+    const char* name;
+    float contentY;
+    int myPos, lowLevel;
+    int seen;  // a stage whose button must be there
+  };
+  const Step steps[] = {
+      {"to the first stage", -607, 0, 0, 1},
+      {"a few sections up", -3143, 4, 4, 25},
+      {"just under the banner", -29000, 90, 90, 196},
+      {"over the banner", -31000, 97, 97, 205},
+      // 246 past the banner is 245; the window stops at 252 - 11.
+      {"to the last stages", -75593, 245, 241, 500},
+      {"back under the banner", -29000, 90, 90, 196},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    map->SetContentY(step.contentY);
+    app.Frame(1.0f / 60, true);
+    EXPECT_FLOAT_EQ(map->ContentY(), step.contentY);
+    EXPECT_EQ(map->MyPos, step.myPos);
+    EXPECT_EQ(map->_LowLevel, step.lowLevel);
+    EXPECT_NE(map->ButtonOfStage(step.seen), nullptr) << step.seen;
+    ExpectOneRun(*map);
+  }
+  // Hard at the first stages, springy in the upper half of the road.
+  map->SetContentY(-30000);
+  EXPECT_EQ(map->scrollRect->GetMovementType(), engine::ScrollView::MovementType::Clamped);
+  map->SetContentY(-40000);
+  EXPECT_EQ(map->scrollRect->GetMovementType(), engine::ScrollView::MovementType::Elastic);
+  // The section of stage 200 came back right over the banner.
+  map->SetContentY(-31000);
+  const ScrollMoveParent* next = SectionOf(*map, 200);
+  ASSERT_NE(next, nullptr);
+  EXPECT_FLOAT_EQ(map->HeightOf(next->GetObject()), 30062);
+
+  // After a cloud load the list is built again around the loaded progress:
+  // stage 241 opens the thirteenth cycle, so the banner takes place 120.
+  PlayerData::GetInstance()->SetPresentLevel(240);
+  map->ResettingButton();
+  EXPECT_EQ(map->_BannerLevel, 120);
+  EXPECT_FLOAT_EQ(map->HeightOf(*map->bannerParent), 36062);
+  ASSERT_NE(map->NextStageButton(), nullptr);
+  EXPECT_EQ(map->NextStageButton()->_getStageNum(), 241);
+  const ScrollMoveParent* loaded = SectionOf(*map, 241);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_FLOAT_EQ(map->HeightOf(loaded->GetObject()), 36362);
+  ExpectOneRun(*map);
+}
+
+// The scroll bar shows where the view is and moves it: 0 the top of the
+// list (the last stages), 1 its bottom.
+TEST_F(SectionMapTest, TheScrollBarFollowsAndMovesTheList) {
+  engine::Application app(test_support::HeadlessPhone());
+  DynamicScrollList_Wobbleton* map = Open(app, 6);
+  ASSERT_NE(map, nullptr);
+  StageScrollBar* bar = map->_scrollBar.get();
+  ASSERT_NE(bar, nullptr);
+  struct Case {
+    float value;
+    float contentY;
+    float knobY;  // above the bar's bottom; the bar leaves 880 of travel
+  };
+  const Case cases[] = {{0, -75593, 880}, {1, -607, 0}, {0.5f, -38100, 440}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    map->ScrollBarValueChange(c.value);
+    app.Frame(1.0f / 60, true);
+    EXPECT_FLOAT_EQ(map->ContentY(), c.contentY);
+    EXPECT_NEAR(bar->KnobY(), c.knobY, 0.5f);
+    EXPECT_TRUE(bar->GetObject().ActiveSelf()) << "a scroll shows the bar";
+  }
+  Shot(app, "section-map-mid");
 }
 
 TEST_F(SectionMapTest, TheWallpaperFollowsATenthOfTheScrollAndTheBannerLeadsOut) {
