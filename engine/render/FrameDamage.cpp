@@ -11,7 +11,7 @@ namespace {
 constexpr float kMargin = 2;
 // More of the screen than this changed: drawing it all costs no more.
 constexpr double kMostOfTheScreen = 0.6;
-constexpr size_t kMaxAreas = 8;
+constexpr size_t kMaxAreas = 16;
 
 PixelRect TurnedBox(PixelPoint center, float halfW, float halfH, float angleDegrees) {
   float a = std::fabs(std::fmod(angleDegrees, 360.0f));
@@ -82,10 +82,23 @@ std::vector<PixelRect> MergeAreas(std::vector<PixelRect> areas, size_t maxAreas)
           break;
         }
   }
-  if (areas.size() > maxAreas) {
-    PixelRect all = areas.front();
-    for (const PixelRect& r : areas) all = Union(all, r);
-    areas = {all};
+  // Over the limit, the two whose union adds the fewest pixels become one,
+  // until few enough are left.
+  auto pixels = [](const PixelRect& r) { return double(r.w) * r.h; };
+  while (areas.size() > std::max<size_t>(1, maxAreas)) {
+    size_t bestI = 0, bestJ = 1;
+    double bestCost = -1;
+    for (size_t i = 0; i < areas.size(); ++i)
+      for (size_t j = i + 1; j < areas.size(); ++j) {
+        double cost = pixels(Union(areas[i], areas[j])) - pixels(areas[i]) - pixels(areas[j]);
+        if (bestCost < 0 || cost < bestCost) {
+          bestCost = cost;
+          bestI = i;
+          bestJ = j;
+        }
+      }
+    areas[bestI] = Union(areas[bestI], areas[bestJ]);
+    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestJ));
   }
   return areas;
 }

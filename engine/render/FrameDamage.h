@@ -32,7 +32,8 @@ class FrameDamage {
 PixelRect BoundsOf(const FrameRecord::Step& step, int screenWidth);
 
 // Merges overlapping (or nearly touching) rectangles, so that no pixel is
-// repainted twice for nothing; more than `maxAreas` become their union.
+// repainted twice for nothing; beyond `maxAreas`, the pairs that cost the
+// fewest extra pixels are merged.
 std::vector<PixelRect> MergeAreas(std::vector<PixelRect> areas, size_t maxAreas);
 
 }  // namespace engine

@@ -1826,6 +1826,17 @@ void SdlRenderBackend::ExecuteText(const TextDrawCommand& cmd) {
   if (pixels <= 0) return;
   bool showFill = cmd.color.a > 0, showOutline = cmd.outlinePixels > 0 && cmd.outlineColor.a > 0;
   if (!showFill && !showOutline) return;
+  if (!clips_.empty()) {
+    // Wholly outside the clip (an area being repainted), a text needs no
+    // layout: a box that holds it however it fits, as the frame's damage
+    // reckons it.
+    float pad = std::max(0.0f, cmd.outlinePixels) + 2;
+    float halfW = (cmd.width > 0 ? cmd.width * 0.5f : float(pixelWidth_)) + pad;
+    float halfH = std::max(cmd.height * 0.5f, cmd.fontPixels) + pad;
+    SDL_FRect box{cmd.center.x - halfW, cmd.center.y - halfH, halfW * 2, halfH * 2};
+    SDL_FPoint pivot{halfW, halfH};
+    if (!Visible(box, cmd.angleDegrees, &pivot)) return;
+  }
 
   // Too wide for its box: drawn at the font size that fits, and the last
   // bit by scaling. Several lines also shrink to fit the box's height.

@@ -78,7 +78,9 @@ TEST(FrameDamageTest, AreasThatOverlapOrNearlyTouchMergeAndTooManyBecomeOne) {
       {"9 pixels apart", {{0, 0, 10, 10}, {19, 0, 10, 10}}, 8, {{0, 0, 10, 10}, {19, 0, 10, 10}}},
       {"a chain merges through its middle", {{0, 0, 10, 10}, {40, 0, 10, 10}, {15, 0, 20, 10}}, 8, {{0, 0, 50, 10}}},
       {"empty ones go", {{0, 0, 0, 10}, {5, 5, 10, 0}, {50, 50, 4, 4}}, 8, {{50, 50, 4, 4}}},
-      {"over the limit", {{0, 0, 5, 5}, {100, 0, 5, 5}, {0, 100, 5, 5}}, 2, {{0, 0, 105, 105}}},
+      {"over the limit, the nearest pair first", {{0, 0, 5, 5}, {100, 0, 5, 5}, {0, 30, 5, 5}}, 2,
+       {{0, 0, 5, 35}, {100, 0, 5, 5}}},
+      {"down to one", {{0, 0, 5, 5}, {100, 0, 5, 5}, {0, 100, 5, 5}}, 1, {{0, 0, 105, 105}}},
   };
   for (const Case& c : cases) EXPECT_EQ(engine::MergeAreas(c.in, c.maxAreas), c.expected) << c.what;
 }
