@@ -11,7 +11,7 @@ namespace {
 constexpr float kMargin = 2;
 // More of the screen than this changed: drawing it all costs no more.
 constexpr double kMostOfTheScreen = 0.6;
-constexpr size_t kMaxAreas = 8;
+constexpr size_t kMaxAreas = 16;
 
 PixelRect TurnedBox(PixelPoint center, float halfW, float halfH, float angleDegrees) {
   float a = std::fabs(std::fmod(angleDegrees, 360.0f));
@@ -82,41 +82,95 @@ std::vector<PixelRect> MergeAreas(std::vector<PixelRect> areas, size_t maxAreas)
           break;
         }
   }
-  if (areas.size() > maxAreas) {
-    PixelRect all = areas.front();
-    for (const PixelRect& r : areas) all = Union(all, r);
-    areas = {all};
+  // Over the limit, the two whose union adds the fewest pixels become one,
+  // until few enough are left.
+  auto pixels = [](const PixelRect& r) { return double(r.w) * r.h; };
+  while (areas.size() > std::max<size_t>(1, maxAreas)) {
+    size_t bestI = 0, bestJ = 1;
+    double bestCost = -1;
+    for (size_t i = 0; i < areas.size(); ++i)
+      for (size_t j = i + 1; j < areas.size(); ++j) {
+        double cost = pixels(Union(areas[i], areas[j])) - pixels(areas[i]) - pixels(areas[j]);
+        if (bestCost < 0 || cost < bestCost) {
+          bestCost = cost;
+          bestI = i;
+          bestJ = j;
+        }
+      }
+    areas[bestI] = Union(areas[bestI], areas[bestJ]);
+    areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bestJ));
   }
   return areas;
 }
 
+namespace {
+
+// Whether two draws are the same thing drawn again, perhaps moved: the
+// same picture, a text, or the very same clip.
+bool SameSlot(const FrameRecord::Step& a, const FrameRecord::Step& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* image = std::get_if<ImageDrawCommand>(&a))
+    return image->picture == std::get<ImageDrawCommand>(b).picture;
+  if (std::holds_alternative<TextDrawCommand>(a)) return true;
+  return a == b;  // a clip that moved changes all it holds
+}
+
+bool IsClip(const FrameRecord::Step& s) {
+  return std::holds_alternative<FrameRecord::ClipPush>(s) || std::holds_alternative<FrameRecord::ClipPop>(s);
+}
+
+}  // namespace
+
 std::optional<std::vector<PixelRect>> FrameDamage::Areas(const FrameRecord& shown, const FrameRecord& now) {
   const auto& before = shown.Steps();
   const auto& steps = now.Steps();
-  bool sameShape = shown.ClearColor() == now.ClearColor() && shown.Width() == now.Width() &&
-                   shown.Height() == now.Height() && before.size() == steps.size();
-  for (size_t i = 0; sameShape && i < steps.size(); ++i) {
-    // A clip that moved changes what everything inside it shows.
-    sameShape = before[i].index() == steps[i].index() &&
-                (std::holds_alternative<ImageDrawCommand>(steps[i]) ||
-                 std::holds_alternative<TextDrawCommand>(steps[i]) || before[i] == steps[i]);
-  }
-  if (!sameShape) {
+  if (!(shown.ClearColor() == now.ClearColor()) || shown.Width() != now.Width() || shown.Height() != now.Height() ||
+      before.empty() != steps.empty()) {
     calm_.assign(steps.size(), 0);
     return std::nullopt;
   }
-  calm_.resize(steps.size(), 0);
+  // Draws that came or went (a spark, a trail's points) sit between a run
+  // of draws that match from the start and one that matches from the end.
+  size_t n = std::min(before.size(), steps.size());
+  size_t head = 0;
+  while (head < n && SameSlot(before[head], steps[head])) ++head;
+  size_t tail = 0;
+  while (tail < n - head && SameSlot(before[before.size() - 1 - tail], steps[steps.size() - 1 - tail])) ++tail;
+  size_t oldMiddleEnd = before.size() - tail, newMiddleEnd = steps.size() - tail;
+
+  std::vector<int> calm(steps.size(), 0);
   std::vector<PixelRect> areas;
-  for (size_t i = 0; i < steps.size(); ++i) {
-    if (before[i] != steps[i]) {
-      areas.push_back(BoundsOf(before[i], now.Width()));
-      areas.push_back(BoundsOf(steps[i], now.Width()));
-      calm_[i] = 0;
-    } else if (calm_[i] < kSettleFrames) {
-      areas.push_back(BoundsOf(steps[i], now.Width()));
-      ++calm_[i];
-    }
+  bool clipInMiddle = false;
+  for (size_t i = head; i < oldMiddleEnd; ++i) {
+    clipInMiddle = clipInMiddle || IsClip(before[i]);
+    areas.push_back(BoundsOf(before[i], now.Width()));
   }
+  for (size_t i = head; i < newMiddleEnd; ++i) {
+    clipInMiddle = clipInMiddle || IsClip(steps[i]);
+    areas.push_back(BoundsOf(steps[i], now.Width()));
+  }
+  if (clipInMiddle) {
+    calm_ = std::move(calm);
+    return std::nullopt;
+  }
+  // The matched draws: each against its counterpart, and still settling
+  // for a few frames after it last changed.
+  auto match = [&](size_t oldIndex, size_t newIndex) {
+    int age = oldIndex < calm_.size() ? calm_[oldIndex] : 0;
+    if (before[oldIndex] != steps[newIndex]) {
+      areas.push_back(BoundsOf(before[oldIndex], now.Width()));
+      areas.push_back(BoundsOf(steps[newIndex], now.Width()));
+      age = 0;
+    } else if (age < kSettleFrames) {
+      areas.push_back(BoundsOf(steps[newIndex], now.Width()));
+      ++age;
+    }
+    calm[newIndex] = age;
+  };
+  for (size_t i = 0; i < head; ++i) match(i, i);
+  for (size_t k = 0; k < tail; ++k) match(oldMiddleEnd + k, newMiddleEnd + k);
+  calm_.swap(calm);
+
   for (PixelRect& r : areas) r = ClipTo(r, now.Width(), now.Height());
   areas = MergeAreas(std::move(areas), kMaxAreas);
   double covered = 0;

@@ -19,9 +19,9 @@ class FrameDamage {
   static constexpr int kSettleFrames = 3;
 
   // The areas to repaint to turn `shown` into `now`; none when nothing needs
-  // repainting. Empty optional when the whole frame must be drawn: the two
-  // frames differ in what they draw (a popup opened, particles came and
-  // went), in size, or in most of their pixels. Call once per frame.
+  // repainting. Empty optional when the whole frame must be drawn: a clip
+  // came, went or moved (a popup opened), the size or clear colour changed,
+  // or most of the pixels did. Call once per frame.
   std::optional<std::vector<PixelRect>> Areas(const FrameRecord& shown, const FrameRecord& now);
 
  private:
@@ -32,7 +32,8 @@ class FrameDamage {
 PixelRect BoundsOf(const FrameRecord::Step& step, int screenWidth);
 
 // Merges overlapping (or nearly touching) rectangles, so that no pixel is
-// repainted twice for nothing; more than `maxAreas` become their union.
+// repainted twice for nothing; beyond `maxAreas`, the pairs that cost the
+// fewest extra pixels are merged.
 std::vector<PixelRect> MergeAreas(std::vector<PixelRect> areas, size_t maxAreas);
 
 }  // namespace engine

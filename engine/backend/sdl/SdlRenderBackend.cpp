@@ -573,6 +573,10 @@ class SdlRenderBackend final : public RenderBackend {
   void ExecuteText(const TextDrawCommand& cmd);
   // Runs the frame's deferred draws from `start` on.
   void Execute(size_t start);
+  // True when a copy to dst reaches past the frame's edges.
+  bool Overflows(const SDL_FRect& dst) const;
+  void CopyCutToFrame(SDL_Texture* texture, int textureW, int textureH, const SDL_Rect& src, const SDL_FRect& dst,
+                      Color color);
   // Points drawing at the frame texture (made or remade at the window's
   // size); false when the frame goes straight to the window.
   bool DrawIntoFrameTexture();
@@ -1520,6 +1524,7 @@ void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
   }
   SDL_Texture* texture = white_.get();
   SDL_Rect src{0, 0, 1, 1};
+  int textureW = 1, textureH = 1;
   bool opaque = false;
   if (!cmd.picture.empty()) {
     const PictureInfo& info = Picture(cmd.picture);
@@ -1529,6 +1534,8 @@ void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
     PictureTexture* pt = PictureTextureFor(cmd.picture, info, w / (u1 - u0), h / (v1 - v0));
     if (!pt) return;
     texture = pt->texture.get();
+    textureW = pt->width;
+    textureH = pt->height;
     opaque = pt->opaque;
     int x0 = int(std::lround(u0 * pt->width)), x1 = int(std::lround(u1 * pt->width));
     int y0 = int(std::lround(v0 * pt->height)), y1 = int(std::lround(v1 * pt->height));
@@ -1556,10 +1563,37 @@ void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
   SDL_SetTextureAlphaMod(texture, ToByte(cmd.color.a));
   // The turning copy costs two scratch surfaces a draw in SDL's software
   // renderer: only turned or mirrored pictures take it.
-  if (cmd.angleDegrees == 0.0f && flip == SDL_FLIP_NONE)
+  bool plainCopy = cmd.angleDegrees == 0.0f && flip == SDL_FLIP_NONE;
+  if (plainCopy && !unscaled && keepsSurface_ && Overflows(dst)) {
+    CopyCutToFrame(texture, textureW, textureH, src, dst, cmd.color);
+  } else if (plainCopy) {
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
-  else
+  } else
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, cmd.angleDegrees, nullptr, SDL_RendererFlip(flip));
+}
+
+bool SdlRenderBackend::Overflows(const SDL_FRect& dst) const {
+  return dst.x < 0 || dst.y < 0 || dst.x + dst.w > float(pixelWidth_) || dst.y + dst.h > float(pixelHeight_);
+}
+
+void SdlRenderBackend::CopyCutToFrame(SDL_Texture* texture, int textureW, int textureH, const SDL_Rect& src,
+                                      const SDL_FRect& dst, Color color) {
+  // SDL's software renderer scales a copy that overflows its surface into a
+  // scratch surface of the whole copy first (a full-bleed backdrop: several
+  // million pixels a frame). Cut to the frame, with exact texture
+  // coordinates, it is one small textured quad.
+  float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+  float x1 = std::min(dst.x + dst.w, float(pixelWidth_)), y1 = std::min(dst.y + dst.h, float(pixelHeight_));
+  if (!(x1 > x0) || !(y1 > y0)) return;
+  auto u = [&](float x) { return (float(src.x) + (x - dst.x) / dst.w * float(src.w)) / float(textureW); };
+  auto v = [&](float y) { return (float(src.y) + (y - dst.y) / dst.h * float(src.h)) / float(textureH); };
+  SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+  const SDL_Vertex corners[4] = {{{x0, y0}, c, {u(x0), v(y0)}},
+                                 {{x1, y0}, c, {u(x1), v(y0)}},
+                                 {{x1, y1}, c, {u(x1), v(y1)}},
+                                 {{x0, y1}, c, {u(x0), v(y1)}}};
+  const int triangles[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, texture, corners, 4, triangles, 6);
 }
 
 // ---------------------------------------------------------------- text
@@ -1792,6 +1826,17 @@ void SdlRenderBackend::ExecuteText(const TextDrawCommand& cmd) {
   if (pixels <= 0) return;
   bool showFill = cmd.color.a > 0, showOutline = cmd.outlinePixels > 0 && cmd.outlineColor.a > 0;
   if (!showFill && !showOutline) return;
+  if (!clips_.empty()) {
+    // Wholly outside the clip (an area being repainted), a text needs no
+    // layout: a box that holds it however it fits, as the frame's damage
+    // reckons it.
+    float pad = std::max(0.0f, cmd.outlinePixels) + 2;
+    float halfW = (cmd.width > 0 ? cmd.width * 0.5f : float(pixelWidth_)) + pad;
+    float halfH = std::max(cmd.height * 0.5f, cmd.fontPixels) + pad;
+    SDL_FRect box{cmd.center.x - halfW, cmd.center.y - halfH, halfW * 2, halfH * 2};
+    SDL_FPoint pivot{halfW, halfH};
+    if (!Visible(box, cmd.angleDegrees, &pivot)) return;
+  }
 
   // Too wide for its box: drawn at the font size that fits, and the last
   // bit by scaling. Several lines also shrink to fit the box's height.

@@ -15,9 +15,10 @@ using engine::TextDrawCommand;
 
 constexpr int kW = 400, kH = 800;
 
-ImageDrawCommand Picture(float x, float y, float w = 40, float h = 20, float angle = 0) {
+ImageDrawCommand Picture(float x, float y, float w = 40, float h = 20, float angle = 0,
+                         const char* picture = "block.svg") {
   ImageDrawCommand cmd;
-  cmd.picture = "block.svg";
+  cmd.picture = picture;
   cmd.center = {x, y};
   cmd.width = w;
   cmd.height = h;
@@ -77,7 +78,9 @@ TEST(FrameDamageTest, AreasThatOverlapOrNearlyTouchMergeAndTooManyBecomeOne) {
       {"9 pixels apart", {{0, 0, 10, 10}, {19, 0, 10, 10}}, 8, {{0, 0, 10, 10}, {19, 0, 10, 10}}},
       {"a chain merges through its middle", {{0, 0, 10, 10}, {40, 0, 10, 10}, {15, 0, 20, 10}}, 8, {{0, 0, 50, 10}}},
       {"empty ones go", {{0, 0, 0, 10}, {5, 5, 10, 0}, {50, 50, 4, 4}}, 8, {{50, 50, 4, 4}}},
-      {"over the limit", {{0, 0, 5, 5}, {100, 0, 5, 5}, {0, 100, 5, 5}}, 2, {{0, 0, 105, 105}}},
+      {"over the limit, the nearest pair first", {{0, 0, 5, 5}, {100, 0, 5, 5}, {0, 30, 5, 5}}, 2,
+       {{0, 0, 5, 35}, {100, 0, 5, 5}}},
+      {"down to one", {{0, 0, 5, 5}, {100, 0, 5, 5}, {0, 100, 5, 5}}, 1, {{0, 0, 105, 105}}},
   };
   for (const Case& c : cases) EXPECT_EQ(engine::MergeAreas(c.in, c.maxAreas), c.expected) << c.what;
 }
@@ -119,7 +122,39 @@ TEST(FrameDamageTest, AreasStayOnTheScreen) {
   EXPECT_EQ(*areas, (std::vector<PixelRect>{{368, 0, 32, 22}}));
 }
 
-TEST(FrameDamageTest, FramesThatDifferInWhatTheyDrawAreDrawnWhole) {
+TEST(FrameDamageTest, DrawsThatComeOrGoAreRepaintedWhereTheyAreOrWere) {
+  auto named = [](const char* picture, float x, float y) { return Picture(x, y, 40, 20, 0, picture); };
+  FrameRecord base = Frame({named("a.svg", 50, 50), named("b.svg", 200, 400), named("c.svg", 300, 700)});
+  struct Case {
+    const char* what;
+    FrameRecord next;
+    std::vector<PixelRect> expected;
+  };
+  const Case cases[] = {
+      {"a spark in the middle",
+       Frame({named("a.svg", 50, 50), named("spark.svg", 100, 300), named("b.svg", 200, 400),
+              named("c.svg", 300, 700)}),
+       {{78, 288, 44, 24}}},
+      {"one less at the end", Frame({named("a.svg", 50, 50), named("b.svg", 200, 400)}), {{278, 688, 44, 24}}},
+      {"a text where a picture was",
+       Frame({named("a.svg", 50, 50), Label(200, 400, 40, 20, 10), named("c.svg", 300, 700)}),
+       {{178, 388, 44, 24}}},
+      {"a spark more and a draw moved",
+       Frame({named("a.svg", 60, 50), named("b.svg", 200, 400), named("spark.svg", 100, 300),
+              named("c.svg", 300, 700)}),
+       {{78, 288, 44, 24}, {28, 38, 54, 24}}},
+  };
+  for (const Case& c : cases) {
+    FrameDamage damage;
+    damage.Areas(FrameRecord(), base);
+    for (int i = 0; i < 4; ++i) damage.Areas(base, base);  // settled
+    auto areas = damage.Areas(base, c.next);
+    ASSERT_TRUE(areas) << c.what;
+    EXPECT_EQ(*areas, c.expected) << c.what;
+  }
+}
+
+TEST(FrameDamageTest, FramesThatDifferInTheirClipsSizeOrMostPixelsAreDrawnWhole) {
   FrameRecord base = Frame({Picture(50, 50), FrameRecord::ClipPush{0, 0, 100, 100}, Picture(60, 60),
                             FrameRecord::ClipPop{}});
   struct Case {
@@ -127,12 +162,11 @@ TEST(FrameDamageTest, FramesThatDifferInWhatTheyDrawAreDrawnWhole) {
     FrameRecord next;
   };
   const Case cases[] = {
-      {"a draw more", Frame({Picture(50, 50), FrameRecord::ClipPush{0, 0, 100, 100}, Picture(60, 60),
-                             FrameRecord::ClipPop{}, Picture(1, 1)})},
-      {"a text where a picture was", Frame({Label(50, 50, 40, 20, 10), FrameRecord::ClipPush{0, 0, 100, 100},
-                                            Picture(60, 60), FrameRecord::ClipPop{}})},
       {"a clip that moved", Frame({Picture(50, 50), FrameRecord::ClipPush{0, 10, 100, 100}, Picture(60, 60),
                                    FrameRecord::ClipPop{}})},
+      {"a clip more", Frame({Picture(50, 50), FrameRecord::ClipPush{0, 0, 100, 100}, Picture(60, 60),
+                             FrameRecord::ClipPop{}, FrameRecord::ClipPush{0, 0, 10, 10}, Picture(5, 5),
+                             FrameRecord::ClipPop{}})},
       {"another size", Frame({Picture(50, 50), FrameRecord::ClipPush{0, 0, 100, 100}, Picture(60, 60),
                               FrameRecord::ClipPop{}},
                              kW, kH + 1)},
@@ -141,6 +175,7 @@ TEST(FrameDamageTest, FramesThatDifferInWhatTheyDrawAreDrawnWhole) {
                                      kW, kH, engine::Color::White())},
       {"most of the screen", Frame({Picture(200, 400, 400, 800), FrameRecord::ClipPush{0, 0, 100, 100},
                                     Picture(60, 60), FrameRecord::ClipPop{}})},
+      {"nothing drawn any more", Frame({})},
   };
   for (const Case& c : cases) {
     FrameDamage damage;
@@ -148,7 +183,7 @@ TEST(FrameDamageTest, FramesThatDifferInWhatTheyDrawAreDrawnWhole) {
     EXPECT_FALSE(damage.Areas(base, c.next)) << c.what;
     // What is drawn whole settles again from the start.
     auto after = damage.Areas(c.next, c.next);
-    EXPECT_TRUE(!after || !after->empty()) << c.what;
+    EXPECT_TRUE(!after || !after->empty() || c.next.Steps().empty()) << c.what;
   }
 }
 
