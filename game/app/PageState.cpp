@@ -82,6 +82,7 @@ void InstallPageQueries(engine::World& world) {
     if (LanguageManager* languages = LanguageManager::GetInstance()) s["language"] = languages->GetLanguages();
     engine::Object* top = TopPopup();
     s["popup"] = top ? top->Name() : "";
+    s["title"] = world.FindObjectOfType<IntroController>() != nullptr;
     return s.dump();
   });
   engine::PageQuery::SetCommand([&world](const std::string& name, const std::string& arg) {

@@ -55,10 +55,12 @@ async function where(name) {
   return { x: at.x / dpr, y: at.y / dpr };
 }
 
+// False when it is not (or no longer) on screen.
 async function tap(name) {
   const at = await where(name);
-  assert.ok(at, `${name} is on screen`);
+  if (!at) return false;
   await page.touchscreen.tap(at.x, at.y);
+  return true;
 }
 
 // Taps a thing until the game has moved on (a tap can land on a button
@@ -68,19 +70,19 @@ async function tapUntil(name, what, check) {
   while (Date.now() - start < WAIT) {
     const s = await state();
     if (check(s)) return s;
-    if (await where(name)) await tap(name);
+    await tap(name);
     await page.waitForTimeout(1500);
   }
   assert.fail(`tapping ${name} never led to ${what}; the game is at ${JSON.stringify(await state())}`);
 }
 
-// Answers the popups in the way (the weekly bonus) with their way on.
+// Answers the popups in the way (the weekly bonus, the stage's missions)
+// with their way on, their Close, or a tap on the screen.
 async function clearPopups() {
   for (let i = 0; i < 10; ++i) {
     const s = await state();
     if (!s.popup) return;
-    if (await where('choice')) await tap('choice');
-    else if (await where('Close')) await tap('Close');
+    if (!(await tap('choice')) && !(await tap('Close'))) await page.touchscreen.tap(195, 700);
     await page.waitForTimeout(1500);
   }
 }
@@ -144,10 +146,10 @@ test('boots to the title, plays stage 1 by touch and breaks a block', async () =
 
   // Play leads to the map; the weekly bonus may come in front of it.
   const mapBy = Date.now() + WAIT;
-  while (!(await where('stage:1'))) {
+  while ((await state()).title || !(await where('stage:1'))) {
     assert.ok(Date.now() < mapBy, `the map never showed stage 1: ${JSON.stringify(await state())}`);
     await clearPopups();
-    if (await where('play')) await tap('play');
+    await tap('play');
     await page.waitForTimeout(1500);
   }
   await clearPopups();
@@ -155,7 +157,22 @@ test('boots to the title, plays stage 1 by touch and breaks a block', async () =
   await tapUntil('stage:1', 'the stage popup', (s) => s.popup !== '');
   await shot('stage-popup');
   await tapUntil('choice', 'stage 1', (s) => s.balls > 0);
-  let s = await until('the ball on the paddle', (st) => st.balls > 0 && st.popup === '');
+  // The missions first; then stage 1's tutorial, whose first page goes at a
+  // tap and which stays up while the player launches the real ball.
+  const boardBy = Date.now() + WAIT;
+  let s = await state();
+  while (s.popup !== '' && s.popup !== 'Popup_Tutorial') {
+    assert.ok(Date.now() < boardBy, `the stage's popups never went: ${JSON.stringify(s)}`);
+    if (!(await tap('choice')) && !(await tap('Close'))) await page.touchscreen.tap(195, 700);
+    await page.waitForTimeout(1500);
+    s = await state();
+  }
+  if (s.popup === 'Popup_Tutorial') {
+    await page.waitForTimeout(1000);
+    await page.touchscreen.tap(195, 700);
+    await page.waitForTimeout(2000);
+  }
+  s = await until('the ball on the paddle', (st) => st.balls > 0);
   assert.equal(s.stage, 1);
   const blocksAtStart = s.blocks;
   assert.ok(blocksAtStart > 0, 'stage 1 has blocks');
@@ -182,22 +199,29 @@ test('boots to the title, plays stage 1 by touch and breaks a block', async () =
   let changed = 0;
   for (let i = 0; i < before.length; ++i) if (Math.abs(before[i] - after[i]) > 40) ++changed;
   assert.ok(changed > 50, `the board changed as the ball flew (${changed} samples)`);
-  s = await until('a block broken', (st) => st.blocks < blocksAtStart || st.score > 0);
+  // The tutorial's second page stops play until it is tapped away.
+  const breakBy = Date.now() + WAIT;
+  s = await state();
+  while (!(s.blocks < blocksAtStart || s.score > 0)) {
+    assert.ok(Date.now() < breakBy, `no block broke: ${JSON.stringify(s)}`);
+    if (s.popup === 'Popup_Tutorial') await page.touchscreen.tap(195, 300);
+    await page.waitForTimeout(1000);
+    s = await state();
+  }
   await shot('block-broken');
   assert.ok(s.score > 0 || s.blocks < blocksAtStart);
 });
 
 test('a reload keeps the progress', async () => {
-  // What the stage wrote reaches IndexedDB before the page goes.
-  const stored = await page.evaluate(() => window.paddlenova.persisted());
-  await page.evaluate(() => window.paddlenova.persist());
-  await page.waitForFunction((n) => window.paddlenova.persisted() > n, stored, { timeout: WAIT });
-  await page.evaluate(() => window.paddlenova.command('language', 'French'));
-  await page.evaluate(() => window.paddlenova.persist());
-  await page.waitForFunction((n) => window.paddlenova.persisted() > n + 1, stored, { timeout: WAIT });
-  await open();
+  // The stage played and a language chosen, stored before the page goes.
+  const played = await state();
+  assert.equal((await page.evaluate(() => window.paddlenova.command('language', 'French'))).language, 'French');
+  assert.equal(await page.evaluate(() => window.paddlenova.persist()), true, 'the data reached IndexedDB');
+  await page.reload();
+  await page.waitForFunction(() => window.paddlenova && window.paddlenova.ready(), null, { timeout: WAIT });
   const s = await until('the title again', (st) => st.scene === 'MainScene' && st.language !== '');
   assert.equal(s.language, 'French', 'the language chosen before the reload is kept');
+  assert.ok(played.stage === 1);
   await shot('reloaded');
 });
 

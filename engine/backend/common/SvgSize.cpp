@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/backend/common/FontChoice.h"
 
@@ -193,6 +195,20 @@ int SizeBucket(float pixels) {
   while (pow2 < n) pow2 <<= 1;
   int step = std::max(8, pow2 / 16);
   return (n + step - 1) / step * step;
+}
+
+std::string PictureFile(const std::string& contentDir, const std::string& picture) {
+  namespace fs = std::filesystem;
+  fs::path base = fs::path(contentDir) / picture;
+  std::vector<fs::path> candidates{base};
+  if (!base.has_extension()) {
+    candidates.push_back(fs::path(base.string() + ".svg"));
+    candidates.push_back(fs::path(base.string() + ".png"));
+  }
+  std::error_code error;
+  for (const fs::path& candidate : candidates)
+    if (fs::is_regular_file(candidate, error)) return candidate.string();
+  return {};
 }
 
 }  // namespace engine::drawing

@@ -21,6 +21,9 @@ std::string SvgWithSize(const std::string& doc, Vec2 declared, int width, int he
 // A PNG's pixel size from its header, without decoding it.
 std::optional<Vec2> PngSize(const std::string& file);
 bool ReadWholeFile(const std::string& file, std::string& out);
+// The file of a content-relative picture, which content may name without
+// its extension (.svg, then .png); empty when there is none.
+std::string PictureFile(const std::string& contentDir, const std::string& picture);
 // SVG sizes are rounded up to steps of 8 pixels for small pictures and of
 // about a sixteenth of the size for large ones.
 int SizeBucket(float pixels);

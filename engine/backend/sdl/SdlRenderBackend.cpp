@@ -21,6 +21,7 @@
 #include "engine/backend/Backend.h"
 #include "engine/backend/common/FontChoice.h"
 #include "engine/backend/common/LruCache.h"
+#include "engine/backend/common/PictureSizing.h"
 #include "engine/backend/common/SvgSize.h"
 #include "engine/backend/common/TextFit.h"
 #include "engine/backend/sdl/SdlKeys.h"
@@ -126,10 +127,8 @@ struct PictureInfo {
   std::string file;
   std::string svgText;
   Vec2 nativeSize;
-  // The widths an SVG was drawn at in the last frame and in this one: a
-  // width held for two frames is worth rasterising exactly.
-  mutable std::vector<int> widthsBefore, widthsNow;
-  mutable long frame = -1;
+  // The widths an SVG was drawn at in the last frame and in this one.
+  mutable DrawnWidths widths;
 };
 
 struct PictureTexture {
@@ -816,20 +815,7 @@ const PictureInfo& SdlRenderBackend::Picture(const std::string& picture) {
   PictureInfo& info = pictures_[picture];
 
   namespace fs = std::filesystem;
-  fs::path base = fs::path(options_.contentDir) / picture;
-  std::vector<fs::path> candidates{base};
-  // Content may name a picture without its extension.
-  if (!base.has_extension()) {
-    candidates.push_back(fs::path(base.string() + ".svg"));
-    candidates.push_back(fs::path(base.string() + ".png"));
-  }
-  std::error_code error;
-  for (const fs::path& candidate : candidates) {
-    if (fs::is_regular_file(candidate, error)) {
-      info.file = candidate.string();
-      break;
-    }
-  }
+  info.file = PictureFile(options_.contentDir, picture);
   if (info.file.empty()) {
     Log::Once(LogLevel::Warning, "picture.missing:" + picture,
               "missing picture \"" + picture + "\" (looked in \"" + options_.contentDir + "\")");
@@ -940,54 +926,11 @@ PictureTexture* SdlRenderBackend::PictureTextureFor(const std::string& name, con
     return &textures_.Insert({name, 0}, std::move(entry), bytes);
   }
 
-  // Rasterised at the size it is drawn so it stays sharp; stretched pictures
-  // take the larger of the two scales.
-  float scale = std::max(fullW / info.nativeSize.x, fullH / info.nativeSize.y);
-  float limit =
-      std::min(float(maxTextureWidth_) / info.nativeSize.x, float(maxTextureHeight_) / info.nativeSize.y);
-  scale = std::min(scale, limit);
-  float needed = std::max(1.0f, info.nativeSize.x * scale);
-  int largest = std::max(1, int(std::floor(info.nativeSize.x * limit)));
-  int bucket = std::min(SizeBucket(needed), largest);
-
-  // At the width it is drawn at, it is copied without scaling: the cheap
-  // copy, and the sharpest. Sizes that change every frame (a popup growing)
-  // make do with the nearest bucket instead of a rasterising each frame.
-  int exact = std::min(int(std::lround(needed)), largest);
-  if (PictureTexture* cached = textures_.Find({name, exact})) return cached;
-  if (info.frame != frameNumber_) {
-    if (info.frame == frameNumber_ - 1)
-      info.widthsBefore.swap(info.widthsNow);
-    else
-      info.widthsBefore.clear();
-    info.widthsNow.clear();
-    info.frame = frameNumber_;
-  }
-  bool steady = std::find(info.widthsBefore.begin(), info.widthsBefore.end(), exact) != info.widthsBefore.end();
-  if (std::find(info.widthsNow.begin(), info.widthsNow.end(), exact) == info.widthsNow.end())
-    info.widthsNow.push_back(exact);
-  if (steady && rasterPixelsThisFrame_ < kRasterPixelsPerFrame) return RasteriseSvg(name, info, exact);
-
-  // A cached one a little larger serves as well.
-  auto it = textures_.LowerBound({name, bucket});
-  if (it != textures_.End() && it->first.first == name && it->first.second <= bucket * 3 / 2 + 8) {
-    textures_.Touch(it);
-    return &it->second.value;
-  }
-  if (rasterPixelsThisFrame_ >= kRasterPixelsPerFrame) {
-    // Over this frame's share: make do with the nearest size there is.
-    auto best = textures_.End();
-    for (auto at = textures_.LowerBound({name, 0}); at != textures_.End() && at->first.first == name; ++at) {
-      if (best == textures_.End() ||
-          std::abs(at->first.second - bucket) < std::abs(best->first.second - bucket))
-        best = at;
-    }
-    if (best != textures_.End()) {
-      textures_.Touch(best);
-      return &best->second.value;
-    }
-  }
-  return RasteriseSvg(name, info, bucket);
+  // Rasterised at the size it is drawn so it stays sharp.
+  return PictureAtSize(
+      textures_, name, info.nativeSize, fullW, fullH, maxTextureWidth_, maxTextureHeight_, info.widths,
+      frameNumber_, [&](int width) { return RasteriseSvg(name, info, width); },
+      [this] { return rasterPixelsThisFrame_ >= kRasterPixelsPerFrame; });
 }
 
 void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {

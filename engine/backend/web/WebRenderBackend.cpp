@@ -12,7 +12,7 @@
 
 #include "engine/backend/Backend.h"
 #include "engine/backend/common/FontChoice.h"
-#include "engine/backend/common/LruCache.h"
+#include "engine/backend/common/PictureSizing.h"
 #include "engine/backend/common/SvgSize.h"
 #include "engine/backend/common/TextFit.h"
 #include "engine/backend/web/WebKeys.h"
@@ -92,10 +92,7 @@ struct PictureInfo {
   std::string file;
   Vec2 nativeSize;
   int handle = 0;  // the page's decoded image
-  // Widths drawn last frame and this one: one held for two frames is
-  // worth rasterising exactly.
-  std::vector<int> widthsBefore, widthsNow;
-  long frame = -1;
+  DrawnWidths widths;  // drawn last frame and this one
 };
 
 // A picture rasterised at one size, owned by the page until dropped.
@@ -382,18 +379,7 @@ PictureInfo& WebRenderBackend::Picture(const std::string& picture) {
   if (found != pictures_.end()) return found->second;
   PictureInfo& info = pictures_[picture];
   namespace fs = std::filesystem;
-  fs::path base = fs::path(options_.contentDir) / picture;
-  std::vector<fs::path> candidates{base};
-  if (!base.has_extension()) {
-    candidates.push_back(fs::path(base.string() + ".svg"));
-    candidates.push_back(fs::path(base.string() + ".png"));
-  }
-  std::error_code error;
-  for (const fs::path& candidate : candidates)
-    if (fs::is_regular_file(candidate, error)) {
-      info.file = candidate.string();
-      break;
-    }
+  info.file = PictureFile(options_.contentDir, picture);
   std::string bytes;
   if (info.file.empty() || !ReadWholeFile(info.file, bytes)) {
     Log::Once(LogLevel::Warning, "picture.missing:" + picture,
@@ -430,42 +416,10 @@ Raster* WebRenderBackend::Rasterise(const std::string& name, PictureInfo& info, 
 
 // The same choice of size as the desktop: exact once steady, else buckets.
 Raster* WebRenderBackend::RasterFor(const std::string& name, PictureInfo& info, float fullW, float fullH) {
-  float scale = std::max(fullW / info.nativeSize.x, fullH / info.nativeSize.y);
-  float limit = std::min(float(kMaxTextureSide) / info.nativeSize.x, float(kMaxTextureSide) / info.nativeSize.y);
-  scale = std::min(scale, limit);
-  float needed = std::max(1.0f, info.nativeSize.x * scale);
-  int largest = std::max(1, int(std::floor(info.nativeSize.x * limit)));
-  int bucket = std::min(SizeBucket(needed), largest);
-  int exact = std::min(int(std::lround(needed)), largest);
-  if (Raster* cached = rasters_.Find({name, exact})) return cached;
-  if (info.frame != frameNumber_) {
-    if (info.frame == frameNumber_ - 1)
-      info.widthsBefore.swap(info.widthsNow);
-    else
-      info.widthsBefore.clear();
-    info.widthsNow.clear();
-    info.frame = frameNumber_;
-  }
-  bool steady = std::find(info.widthsBefore.begin(), info.widthsBefore.end(), exact) != info.widthsBefore.end();
-  if (std::find(info.widthsNow.begin(), info.widthsNow.end(), exact) == info.widthsNow.end())
-    info.widthsNow.push_back(exact);
-  if (steady && rasterPixelsThisFrame_ < kRasterPixelsPerFrame) return Rasterise(name, info, exact);
-  auto it = rasters_.LowerBound({name, bucket});
-  if (it != rasters_.End() && it->first.first == name && it->first.second <= bucket * 3 / 2 + 8) {
-    rasters_.Touch(it);
-    return &it->second.value;
-  }
-  if (rasterPixelsThisFrame_ >= kRasterPixelsPerFrame) {
-    auto best = rasters_.End();
-    for (auto at = rasters_.LowerBound({name, 0}); at != rasters_.End() && at->first.first == name; ++at)
-      if (best == rasters_.End() || std::abs(at->first.second - bucket) < std::abs(best->first.second - bucket))
-        best = at;
-    if (best != rasters_.End()) {
-      rasters_.Touch(best);
-      return &best->second.value;
-    }
-  }
-  return Rasterise(name, info, bucket);
+  return PictureAtSize(
+      rasters_, name, info.nativeSize, fullW, fullH, kMaxTextureSide, kMaxTextureSide, info.widths, frameNumber_,
+      [&](int width) { return Rasterise(name, info, width); },
+      [this] { return rasterPixelsThisFrame_ >= kRasterPixelsPerFrame; });
 }
 
 void WebRenderBackend::DrawImage(const ImageDrawCommand& cmd) {
