@@ -46,12 +46,19 @@ for (const [name, query] of [['title', ''], ['stage 1', '?stage=1']]) {
   await page.goto(`http://127.0.0.1:${server.address().port}/${query}`);
   await page.waitForFunction(() => window.paddlenova && window.paddlenova.ready(), null, { timeout: 120000 });
   await page.waitForTimeout(3000);
-  await page.evaluate(() => { window.__frames.work = []; window.__frames.gaps = []; });
+  await page.evaluate(() => {
+    window.__frames.work = [];
+    window.__frames.gaps = [];
+    window.__frames.from = { ...Module.paddlenovaStats };
+  });
   await page.waitForTimeout(seconds * 1000);
   const f = await page.evaluate(() => window.__frames);
+  const stats0 = f.from, stats1 = await page.evaluate(() => ({ ...Module.paddlenovaStats }));
+  const per = (k) => ((stats1[k] - stats0[k]) / Math.max(1, f.work.length)).toFixed(1);
   const w = stats(f.work), g = stats(f.gaps);
   console.log(`${name}: ${w.frames} frames, frame work median ${w.median} ms (p95 ${w.p95}), ` +
-    `between frames median ${g.median} ms (p95 ${g.p95})`);
+    `between frames median ${g.median} ms (p95 ${g.p95}); a frame: ${per('draws')} pictures, ` +
+    `${per('texts')} text lines, ${per('rasters')} rasterised, ${per('tints')} tinted`);
   await page.close();
 }
 await browser.close();

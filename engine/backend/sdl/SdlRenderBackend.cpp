@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/common/DrawQueue.h"
 #include "engine/backend/common/FontChoice.h"
 #include "engine/backend/common/LruCache.h"
 #include "engine/backend/common/PictureSizing.h"
@@ -237,12 +238,6 @@ class SdlRenderBackend final : public RenderBackend {
   int maxTextureWidth_ = kMaxTextureSide, maxTextureHeight_ = kMaxTextureSide;
 
   std::vector<SDL_Rect> clips_;
-  struct PendingDraw {
-    enum class Kind { Image, Text, PushClip, PopClip } kind;
-    ImageDrawCommand image;
-    TextDrawCommand text;
-    float x = 0, y = 0, w = 0, h = 0;
-  };
   std::vector<PendingDraw> pending_;
   std::vector<std::pair<std::pair<SDL_TouchID, SDL_FingerID>, int>> fingers_;
 
@@ -721,22 +716,7 @@ void SdlRenderBackend::DrawText(const TextDrawCommand& cmd) {
 }
 
 void SdlRenderBackend::Flush() {
-  // The last unclipped solid quad that covers the whole frame hides all
-  // that came before it (the title over the map, a popup's backdrop).
-  size_t start = 0;
-  int depth = 0;
-  for (size_t i = 0; i < pending_.size(); ++i) {
-    const PendingDraw& d = pending_[i];
-    if (d.kind == PendingDraw::Kind::PushClip) ++depth;
-    if (d.kind == PendingDraw::Kind::PopClip) depth = std::max(0, depth - 1);
-    if (d.kind != PendingDraw::Kind::Image || depth > 0) continue;
-    const ImageDrawCommand& c = d.image;
-    float w = std::abs(c.width), h = std::abs(c.height);
-    bool covers = c.picture.empty() && ToByte(c.color.a) == 255 && std::fmod(c.angleDegrees, 360.0f) == 0.0f &&
-                  c.center.x - w * 0.5f <= 0 && c.center.y - h * 0.5f <= 0 &&
-                  c.center.x + w * 0.5f >= float(pixelWidth_) && c.center.y + h * 0.5f >= float(pixelHeight_);
-    if (covers) start = i;
-  }
+  size_t start = FirstUncovered(pending_, pixelWidth_, pixelHeight_);
   for (size_t i = start; i < pending_.size(); ++i) {
     const PendingDraw& d = pending_[i];
     switch (d.kind) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/common/DrawQueue.h"
 #include "engine/backend/common/FontChoice.h"
 #include "engine/backend/common/PictureSizing.h"
 #include "engine/backend/common/SvgSize.h"
@@ -51,7 +52,9 @@ namespace {
 
 using namespace drawing;
 
-constexpr size_t kPictureCacheBytes = 48u << 20;
+// A phone's page draws at two or three pixels a point: more picture bytes
+// than the desktop's window needs.
+constexpr size_t kPictureCacheBytes = 128u << 20;
 constexpr size_t kPictureCacheEntries = 1024;
 constexpr size_t kMeasureCacheEntries = 2048;
 constexpr long kRasterPixelsPerFrame = 4l << 20;
@@ -149,6 +152,11 @@ class WebRenderBackend final : public RenderBackend {
   bool hidden = false;
 
  private:
+  void Flush();
+  void ExecuteImage(const ImageDrawCommand& cmd);
+  void ExecuteText(const TextDrawCommand& cmd);
+  void ExecutePushClip(float x, float y, float w, float h);
+  void ExecutePopClip();
   PictureInfo& Picture(const std::string& picture);
   Raster* RasterFor(const std::string& name, PictureInfo& info, float fullW, float fullH);
   Raster* Rasterise(const std::string& name, PictureInfo& info, int width);
@@ -161,6 +169,7 @@ class WebRenderBackend final : public RenderBackend {
   int clipDepth_ = 0;
   long frameNumber_ = 0, rasterPixelsThisFrame_ = 0;
   std::vector<BackendEvent> events_;
+  std::vector<PendingDraw> pending_;
   std::vector<std::pair<long, int>> fingers_;
   std::unordered_map<std::string, PictureInfo> pictures_;
   LruCache<std::pair<std::string, int>, Raster> rasters_;  // (picture, SVG width)
@@ -332,12 +341,14 @@ void WebRenderBackend::BeginFrame(Color clear) {
   ++frameNumber_;
   rasterPixelsThisFrame_ = 0;
   clipDepth_ = 0;
+  pending_.clear();
   pn_begin(clear.r, clear.g, clear.b, clear.a);
   inFrame_ = true;
 }
 
 void WebRenderBackend::EndFrame() {
   if (!open_ || !inFrame_) return;
+  Flush();
   if (clipDepth_ > 0) {
     Log::Once(LogLevel::Warning, "render.clipbalance", "render back end: PushClip without PopClip in a frame");
     while (clipDepth_ > 0) {
@@ -350,11 +361,48 @@ void WebRenderBackend::EndFrame() {
 }
 
 void WebRenderBackend::PushClip(float x, float y, float w, float h) {
+  if (inFrame_) pending_.push_back(PendingDraw{PendingDraw::Kind::PushClip, {}, {}, x, y, w, h});
+}
+
+void WebRenderBackend::PopClip() {
+  if (inFrame_) pending_.push_back(PendingDraw{PendingDraw::Kind::PopClip, {}, {}});
+}
+
+void WebRenderBackend::DrawImage(const ImageDrawCommand& cmd) {
+  if (inFrame_) pending_.push_back(PendingDraw{PendingDraw::Kind::Image, cmd, {}});
+}
+
+void WebRenderBackend::DrawText(const TextDrawCommand& cmd) {
+  if (inFrame_) pending_.push_back(PendingDraw{PendingDraw::Kind::Text, {}, cmd});
+}
+
+void WebRenderBackend::Flush() {
+  for (size_t i = FirstUncovered(pending_, pixelWidth_, pixelHeight_); i < pending_.size(); ++i) {
+    const PendingDraw& d = pending_[i];
+    switch (d.kind) {
+      case PendingDraw::Kind::Image:
+        ExecuteImage(d.image);
+        break;
+      case PendingDraw::Kind::Text:
+        ExecuteText(d.text);
+        break;
+      case PendingDraw::Kind::PushClip:
+        ExecutePushClip(d.x, d.y, d.w, d.h);
+        break;
+      case PendingDraw::Kind::PopClip:
+        ExecutePopClip();
+        break;
+    }
+  }
+  pending_.clear();
+}
+
+void WebRenderBackend::ExecutePushClip(float x, float y, float w, float h) {
   ++clipDepth_;
   pn_push_clip(x, y, std::max(0.0f, w), std::max(0.0f, h));
 }
 
-void WebRenderBackend::PopClip() {
+void WebRenderBackend::ExecutePopClip() {
   if (clipDepth_ == 0) {
     Log::Once(LogLevel::Warning, "render.popclip", "render back end: PopClip without a PushClip");
     return;
@@ -422,8 +470,7 @@ Raster* WebRenderBackend::RasterFor(const std::string& name, PictureInfo& info, 
       [this] { return rasterPixelsThisFrame_ >= kRasterPixelsPerFrame; });
 }
 
-void WebRenderBackend::DrawImage(const ImageDrawCommand& cmd) {
-  if (!inFrame_) return;
+void WebRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
   float w = cmd.width, h = cmd.height;
   bool flipX = cmd.flipX, flipY = false;
   if (w < 0) {
@@ -498,8 +545,8 @@ Vec2 WebRenderBackend::MeasureText(const std::string& text, float fontPixels, bo
   return Measure(text, FontPixels(fontPixels), bold, language);
 }
 
-void WebRenderBackend::DrawText(const TextDrawCommand& cmd) {
-  if (!inFrame_ || cmd.text.empty()) return;
+void WebRenderBackend::ExecuteText(const TextDrawCommand& cmd) {
+  if (cmd.text.empty()) return;
   int pixels = FontPixels(cmd.fontPixels);
   if (pixels <= 0) return;
   bool showFill = cmd.color.a > 0, showOutline = cmd.outlinePixels > 0 && cmd.outlineColor.a > 0;

@@ -9,6 +9,8 @@ mergeInto(LibraryManager.library, {
     rasters: [null],    // canvases of pictures rasterised at one size
     freeRasters: [],
     measure: null,
+    // Work done, for the frame bench: pictures rasterised, tinted, texts drawn.
+    stats: { rasters: 0, tints: 0, texts: 0, draws: 0 },
     css: function (r, g, b, a) {
       var c = function (v) { return Math.round(Math.min(1, Math.max(0, v)) * 255); };
       return 'rgba(' + c(r) + ',' + c(g) + ',' + c(b) + ',' + Math.min(1, Math.max(0, a)) + ')';
@@ -20,6 +22,7 @@ mergeInto(LibraryManager.library, {
       var found = cache.get(key);
       if (found) return found;
       var w = source.width, h = source.height;
+      PN.stats.tints++;
       var c = document.createElement('canvas');
       c.width = w; c.height = h;
       var x = c.getContext('2d');
@@ -40,6 +43,7 @@ mergeInto(LibraryManager.library, {
     PN.canvas = document.getElementById('canvas');
     PN.ctx = PN.canvas.getContext('2d', { alpha: false });
     PN.measure = document.createElement('canvas').getContext('2d');
+    Module.paddlenovaStats = PN.stats;
     PN.probe = document.getElementById('safe-area');
   },
   pn_fit_canvas__deps: ['$PN'],
@@ -118,6 +122,7 @@ mergeInto(LibraryManager.library, {
     var e = PN.pictures[picture];
     if (!e || e.state !== 1) return 0;
     var c = document.createElement('canvas');
+    PN.stats.rasters++;
     c.width = width;
     c.height = height;
     c.getContext('2d').drawImage(e.image, 0, 0, width, height);
@@ -140,6 +145,7 @@ mergeInto(LibraryManager.library, {
       img = PN.tinted(img, k(r) + ',' + k(g) + ',' + k(b), r, g, b);
     }
     var x = PN.ctx;
+    PN.stats.draws++;
     x.globalAlpha = Math.min(1, a);
     if (angle === 0 && !flipX && !flipY) {
       x.drawImage(img, sx, sy, sw, sh, cx - w / 2, cy - h / 2, w, h);
@@ -180,6 +186,7 @@ mergeInto(LibraryManager.library, {
   pn_text_line__deps: ['$PN'],
   pn_text_line: function (text, font, left, baseline, r, g, b, a, outline, or, og, ob, oa) {
     var x = PN.ctx;
+    PN.stats.texts++;
     var s = UTF8ToString(text);
     x.font = UTF8ToString(font);
     if (outline > 0) {
