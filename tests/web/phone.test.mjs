@@ -212,6 +212,28 @@ test('boots to the title, plays stage 1 by touch and breaks a block', async () =
   assert.ok(s.score > 0 || s.blocks < blocksAtStart);
 });
 
+test('the tab going to the background pauses the stage', async () => {
+  const clearBy = Date.now() + WAIT;
+  let s = await state();
+  while (s.popup !== '') {
+    assert.ok(Date.now() < clearBy, `a popup stayed over the board: ${JSON.stringify(s)}`);
+    if (s.popup === 'Popup_Tutorial') await page.touchscreen.tap(195, 300);
+    await page.waitForTimeout(1000);
+    s = await state();
+  }
+  // What the browser does when the player switches apps.
+  const visibility = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await visibility(true);
+  await visibility(false);
+  s = await until('the pause popup', (st) => st.popup !== '');
+  assert.match(s.popup, /Pause/);
+  await shot('paused');
+});
+
 test('a reload keeps the progress', async () => {
   // The stage played and a language chosen, stored before the page goes.
   const played = await state();
