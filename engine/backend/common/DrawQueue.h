@@ -40,4 +40,29 @@ inline size_t FirstUncovered(const std::vector<PendingDraw>& pending, int pixelW
   return start;
 }
 
+// Runs the visible part of a frame's draws through the back end's own
+// calls, and empties the queue.
+template <typename Image, typename Text, typename Push, typename Pop>
+void RunDraws(std::vector<PendingDraw>& pending, int pixelWidth, int pixelHeight, Image image, Text text,
+              Push push, Pop pop) {
+  for (size_t i = FirstUncovered(pending, pixelWidth, pixelHeight); i < pending.size(); ++i) {
+    const PendingDraw& d = pending[i];
+    switch (d.kind) {
+      case PendingDraw::Kind::Image:
+        image(d.image);
+        break;
+      case PendingDraw::Kind::Text:
+        text(d.text);
+        break;
+      case PendingDraw::Kind::PushClip:
+        push(d.x, d.y, d.w, d.h);
+        break;
+      case PendingDraw::Kind::PopClip:
+        pop();
+        break;
+    }
+  }
+  pending.clear();
+}
+
 }  // namespace engine::drawing

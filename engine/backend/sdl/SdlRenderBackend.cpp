@@ -716,25 +716,10 @@ void SdlRenderBackend::DrawText(const TextDrawCommand& cmd) {
 }
 
 void SdlRenderBackend::Flush() {
-  size_t start = FirstUncovered(pending_, pixelWidth_, pixelHeight_);
-  for (size_t i = start; i < pending_.size(); ++i) {
-    const PendingDraw& d = pending_[i];
-    switch (d.kind) {
-      case PendingDraw::Kind::Image:
-        ExecuteImage(d.image);
-        break;
-      case PendingDraw::Kind::Text:
-        ExecuteText(d.text);
-        break;
-      case PendingDraw::Kind::PushClip:
-        ExecutePushClip(d.x, d.y, d.w, d.h);
-        break;
-      case PendingDraw::Kind::PopClip:
-        ExecutePopClip();
-        break;
-    }
-  }
-  pending_.clear();
+  RunDraws(
+      pending_, pixelWidth_, pixelHeight_, [this](const ImageDrawCommand& c) { ExecuteImage(c); },
+      [this](const TextDrawCommand& c) { ExecuteText(c); },
+      [this](float x, float y, float w, float h) { ExecutePushClip(x, y, w, h); }, [this] { ExecutePopClip(); });
 }
 
 bool SdlRenderBackend::Visible(const SDL_FRect& dst, double angle, const SDL_FPoint* pivot) const {

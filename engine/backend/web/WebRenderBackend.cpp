@@ -377,24 +377,10 @@ void WebRenderBackend::DrawText(const TextDrawCommand& cmd) {
 }
 
 void WebRenderBackend::Flush() {
-  for (size_t i = FirstUncovered(pending_, pixelWidth_, pixelHeight_); i < pending_.size(); ++i) {
-    const PendingDraw& d = pending_[i];
-    switch (d.kind) {
-      case PendingDraw::Kind::Image:
-        ExecuteImage(d.image);
-        break;
-      case PendingDraw::Kind::Text:
-        ExecuteText(d.text);
-        break;
-      case PendingDraw::Kind::PushClip:
-        ExecutePushClip(d.x, d.y, d.w, d.h);
-        break;
-      case PendingDraw::Kind::PopClip:
-        ExecutePopClip();
-        break;
-    }
-  }
-  pending_.clear();
+  RunDraws(
+      pending_, pixelWidth_, pixelHeight_, [this](const ImageDrawCommand& c) { ExecuteImage(c); },
+      [this](const TextDrawCommand& c) { ExecuteText(c); },
+      [this](float x, float y, float w, float h) { ExecutePushClip(x, y, w, h); }, [this] { ExecutePopClip(); });
 }
 
 void WebRenderBackend::ExecutePushClip(float x, float y, float w, float h) {
