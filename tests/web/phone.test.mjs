@@ -243,8 +243,19 @@ test('a reload keeps the progress', async () => {
   await page.waitForFunction(() => window.paddlenova && window.paddlenova.ready(), null, { timeout: WAIT });
   const s = await until('the title again', (st) => st.scene === 'MainScene' && st.language !== '');
   assert.equal(s.language, 'French', 'the language chosen before the reload is kept');
-  assert.ok(played.stage === 1);
+  assert.equal(played.stage, 1);
   await shot('reloaded');
+  // Once visited, the game starts without the network.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: WAIT });
+  await context.setOffline(true);
+  try {
+    await page.reload();
+    await page.waitForFunction(() => window.paddlenova && window.paddlenova.ready(), null, { timeout: WAIT });
+    const offline = await until('the title offline', (st) => st.scene === 'MainScene' && st.language !== '');
+    assert.equal(offline.language, 'French');
+  } finally {
+    await context.setOffline(false);
+  }
 });
 
 test('Japanese and Thai texts are drawn, not boxes', async () => {
