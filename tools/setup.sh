@@ -3,7 +3,8 @@
 # fuzz targets (clang with libFuzzer) need; the windowed tests run the game
 # under a virtual X server with a window manager (xvfb, openbox, x11-utils),
 # the install check validates the desktop entry and the metainfo
-# (desktop-file-utils, appstream).
+# (desktop-file-utils, appstream); the browser build compiles with
+# emscripten, cuts its web fonts with fonttools and is tested in chromium.
 # Only what is missing is installed; without root it prints the command to run.
 set -eu
 
@@ -14,7 +15,8 @@ libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-dev
 fonts-dejavu-core fonts-noto-cjk fonts-tlwg-loma-ttf
 xvfb openbox x11-utils
-desktop-file-utils appstream"
+desktop-file-utils appstream
+emscripten chromium python3-fonttools"
 
 # >>> the browser build's store and sound tests (tests/web): emscripten,
 # headless Chromium, and node with npm for playwright-core.

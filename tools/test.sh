@@ -11,6 +11,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPADDLENOVA_WERROR=ON
 cmake --build build/ci -j"$jobs"
 ctest --test-dir build/ci --output-on-failure -j"$jobs"
+# The browser build and its phone test in headless Chromium.
+tests/web/run.sh build/ci
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DPADDLENOVA_WERROR=ON -DPADDLENOVA_SANITIZE=ON \
   -DPADDLENOVA_BENCH=OFF

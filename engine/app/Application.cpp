@@ -1,6 +1,13 @@
 #include "engine/app/Application.h"
 
+#include <algorithm>
 #include <chrono>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include "engine/backend/web/audio/WebAudio.h"
+#endif
 
 #include "engine/app/FramePacer.h"
 #include "engine/audio/AudioSource.h"
@@ -12,10 +19,18 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// The page's back ends: canvas drawing and Web Audio.
+Application::Application(ApplicationOptions options)
+    : options_(std::move(options)), render_(CreateWebRenderBackend()), world_(std::make_unique<World>()) {
+  audio_ = CreateWebAudioBackend(options_.contentDir);
+}
+#else
 Application::Application(ApplicationOptions options)
     : options_(std::move(options)), render_(CreateSdlRenderBackend()), world_(std::make_unique<World>()) {
   audio_ = options_.headless ? CreateSilentAudioBackend() : CreateSdlAudioBackend(options_.contentDir);
 }
+#endif
 
 Application::~Application() {
   // Objects go before the back ends their components may still talk to.
@@ -59,7 +74,7 @@ bool Application::Open() {
 void Application::UpdateViewport() {
   ViewportMapping m = renderer_->Mapping();
   Vec2 screen{static_cast<float>(render_->PixelWidth()), static_cast<float>(render_->PixelHeight())};
-  Device::SetScreen(screen, {0, 0, screen.x, screen.y});
+  Device::SetScreen(screen, render_->SafeArea().value_or(Rect{0, 0, screen.x, screen.y}));
   world_->Events().SetViewport(m.X(), m.Y(), m.Width(), m.Height());
 }
 
@@ -140,6 +155,23 @@ void Application::FollowDeviceSettings() {
 }
 
 bool Application::Run() {
+#ifdef __EMSCRIPTEN__
+  // The page runs a frame on each of the browser's animation frames; this
+  // call does not return, and the caller's frame stays as it is.
+  static Application* running = this;
+  running = this;
+  emscripten_set_main_loop(
+      [] {
+        static double last = emscripten_get_now();
+        double now = emscripten_get_now();
+        // A tab back from the background does not jump the game ahead.
+        float delta = float(std::min(0.1, std::max(0.0, (now - last) / 1000.0)));
+        last = now;
+        running->Frame(delta, true);
+      },
+      0, 1);
+  return true;
+#endif
   using Clock = std::chrono::steady_clock;
   const float fixedDelta = 1.0f / 60.0f;
   auto last = Clock::now();

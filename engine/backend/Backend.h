@@ -185,6 +185,9 @@ class RenderBackend {
   // The window's windowed size and place, and whether it is fullscreen now;
   // empty without a window.
   virtual std::optional<WindowPlacement> Placement() const { return std::nullopt; }
+  // Drawable pixels clear of the device's notches and rounded corners; empty
+  // when the whole drawable is clear.
+  virtual std::optional<Rect> SafeArea() const { return std::nullopt; }
 
   // Size a picture wants to be drawn at, in its own units (the SVG's
   // width/height, or the PNG's pixels). Empty when the picture is missing.
@@ -242,5 +245,9 @@ std::unique_ptr<RenderBackend> CreateSdlRenderBackend();
 std::unique_ptr<AudioBackend> CreateSdlAudioBackend(const std::string& contentDir);
 // Audio that keeps every player's state but makes no sound.
 std::unique_ptr<AudioBackend> CreateSilentAudioBackend();
+#ifdef __EMSCRIPTEN__
+// The browser page's canvas, pictures, text and input.
+std::unique_ptr<RenderBackend> CreateWebRenderBackend();
+#endif
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/device/Device.h"
 
 #include <spawn.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 #include <sys/utsname.h>
 #include <sys/wait.h>
 
@@ -122,6 +125,11 @@ bool Device::OpenURL(const std::string& url) {
     LogWarning("refused to open an address that is not http, https or mailto: ", url.substr(0, 80));
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  // The page opens it in a new tab; the address was checked above.
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+  return true;
+#else
   std::string program = "xdg-open";
   char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
@@ -135,6 +143,7 @@ bool Device::OpenURL(const std::string& url) {
     waitpid(pid, &status, 0);
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace engine

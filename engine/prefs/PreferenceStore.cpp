@@ -205,7 +205,12 @@ class Store final : public PreferenceBackend {
       return true;
     }
     // Effective rights: a lowered user id counts, as for the file itself.
+    // (A browser page has one user and no AT_EACCESS.)
+#ifdef __EMSCRIPTEN__
+    if (access(folder.c_str(), W_OK) != 0) {
+#else
     if (faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0) {
+#endif
       std::string why;
       LoadSnapshot(&why);
       LogWarning("the data folder ", folder, " is read-only; progress is kept in memory and not saved");

@@ -19,6 +19,7 @@
 #include "engine/util/Resources.h"
 #include "game/app/AutoPlayer.h"
 #include "game/app/ClearReport.h"
+#include "game/app/PageState.h"
 #include "game/app/StageTally.h"
 #include "game/editor/EditorManager.h"
 #include "game/editor/EditorScene.h"
@@ -285,6 +286,7 @@ int RunGame(const CommandLine& cl) {
   // A new stage in the editor comes after the last packaged one.
   const int editorStage = cl.editor ? (cl.editorStage > 0 ? cl.editorStage : StageStatus::TotalStage + 1) : 0;
   SetUpGameWorld(world, cl.stage, editorStage);
+  InstallPageQueries(world);
   engine::Ref<AutoPlayer> player = cl.autoplay ? AutoPlayer::Create(world) : nullptr;
   bool stageAsked = cl.stage > 0;
   engine::Ref<StageTally> tally = stageAsked || cl.editor ? nullptr : StageTally::Create(world);

@@ -1,6 +1,5 @@
 #include "game/progress/EncryptedPlayerPrefs.h"
 
-#include <openssl/evp.h>
 
 #include <cctype>
 #include <cmath>
@@ -10,6 +9,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/util/BoundedFile.h"
+#include "engine/util/Digest.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Text.h"
@@ -94,22 +94,7 @@ void EncryptedPlayerPrefs::Install(const TamperKeys& setting) {
 }
 
 std::string EncryptedPlayerPrefs::Md5(const std::string& strToEncrypt) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(strToEncrypt.data(), strToEncrypt.size(), digest, &length, EVP_md5(), nullptr) != 1) {
-    // Only a broken crypto library gets here; an empty check never matches.
-    engine::Log::Once(engine::LogLevel::Error, "progress.md5",
-                      "MD5 is not available; no value can be checked");
-    return {};
-  }
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  out.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 0xf];
-  }
-  return out;
+  return engine::HexText(engine::Md5(strToEncrypt.data(), strToEncrypt.size()));
 }
 
 std::string EncryptedPlayerPrefs::FloatText(float value) {

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/util/Log.h"
+#include "engine/util/OffThread.h"
 #include "platform/ads/AdScreen.h"
 #include "platform/kit/KitViews.h"
 
@@ -361,7 +362,7 @@ void RewardedVideo::TickShowing(float shown) {
   if (!OnEarned) return;
   // A phone's kit reports this from its own thread; so does this one.
   JoinWorker();
-  worker_ = std::thread([handler = OnEarned, grant = grant_] { handler(grant); });
+  worker_ = engine::OffThread([handler = OnEarned, grant = grant_] { handler(grant); });
 }
 
 void RewardedVideo::RemoveView() {

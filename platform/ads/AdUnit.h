@@ -2,9 +2,9 @@
 
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "engine/core/Ref.h"
+#include "engine/util/OffThread.h"
 
 namespace engine {
 class Button;
@@ -212,7 +212,7 @@ class RewardedVideo : public FullScreenAd {
   void JoinWorker();
   RewardGrant grant_;
   bool earned_ = false;
-  std::thread worker_;
+  engine::OffThread worker_;
   engine::Ref<engine::Image> bar_;
   engine::Ref<engine::Text> countdown_;
 };

@@ -11,6 +11,7 @@
 #include "engine/util/DataFolder.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/OffThread.h"
 #include "platform/kit/Answers.h"
 
 namespace platform::analytics {
@@ -22,7 +23,7 @@ struct KitState {
   bool flushPosted = false;         // guarded by lock
   std::deque<std::string> lines;    // guarded by lock
   long long sequence = 0;           // guarded by lock
-  std::thread checker;
+  engine::OffThread checker;
   ~KitState() {
     if (checker.joinable()) checker.join();
   }
@@ -91,7 +92,7 @@ void Analytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> do
   kit::Answers::EnsurePump();
   std::string folder = engine::DataFolder::Get();
   if (Kit().checker.joinable()) Kit().checker.join();
-  Kit().checker = std::thread([folder, done = std::move(done)] {
+  Kit().checker = engine::OffThread([folder, done = std::move(done)] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     DependencyStatus status = FolderWritable(folder) ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
     {

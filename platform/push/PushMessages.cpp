@@ -16,6 +16,7 @@
 #include "engine/util/DataFolder.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/OffThread.h"
 
 namespace platform::push {
 namespace {
@@ -32,7 +33,7 @@ struct KitState {
   PushMessages::MessageHandler onMessage;
   bool receiving = true;
   bool stop = false;
-  std::thread worker;
+  engine::OffThread worker;
   ~KitState() { Stop(); }
   void Stop() {
     {
@@ -66,6 +67,18 @@ void Reject(const fs::path& file, const std::string& why) {
   if (ec) fs::remove(file, ec);
 }
 
+#ifdef __EMSCRIPTEN__
+// A page has no threads: the inbox is looked at on a timer of the page's
+// main loop instead, as often as the service thread would.
+// Each subscription polls on its own chain; a stopped one's chain ends.
+int g_pollChain = 0;
+void PollOnce(void* chain) {
+  if (Kit().stop || reinterpret_cast<intptr_t>(chain) != g_pollChain) return;
+  PushMessages::DeliverWaiting();
+  emscripten_async_call(PollOnce, chain, PushMessages::kPollMillis);
+}
+#endif
+
 void Run() {
   std::string token = NewToken();
   PushMessages::TokenHandler onToken;
@@ -74,6 +87,10 @@ void Run() {
     onToken = Kit().onToken;
   }
   if (onToken) onToken(kSender, token);
+#ifdef __EMSCRIPTEN__
+  PollOnce(reinterpret_cast<void*>(intptr_t(++g_pollChain)));
+  return;
+#endif
   for (;;) {
     PushMessages::DeliverWaiting();
     std::unique_lock<std::mutex> guard(Kit().lock);
@@ -105,7 +122,7 @@ void PushMessages::Subscribe(TokenHandler onToken, MessageHandler onMessage) {
   Kit().onMessage = std::move(onMessage);
   if (Kit().worker.joinable()) return;
   Kit().stop = false;
-  Kit().worker = std::thread(Run);
+  Kit().worker = engine::OffThread(Run);
 }
 
 bool PushMessages::Subscribed() {

@@ -1,7 +1,6 @@
 #include "platform/saves/SavedGames.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +15,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/util/DataFolder.h"
+#include "engine/util/Digest.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "platform/kit/Answers.h"
@@ -38,39 +38,11 @@ KitState& Kit() {
   return state;
 }
 
-std::string Sha256Hex(const Bytes& data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr) != 1) return {};
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned i = 0; i < length; ++i) {
-    out += hex[digest[i] >> 4];
-    out += hex[digest[i] & 15];
-  }
-  return out;
-}
+std::string Sha256Hex(const Bytes& data) { return engine::HexText(engine::Sha256(data.data(), data.size())); }
 
-std::string Base64(const Bytes& data) {
-  std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(), static_cast<int>(data.size()));
-  out.resize(n < 0 ? 0 : static_cast<size_t>(n));
-  return out;
-}
+std::string Base64(const Bytes& data) { return engine::Base64Encode(data.data(), data.size()); }
 
-std::optional<Bytes> FromBase64(const std::string& text) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  if (text.empty()) return Bytes{};
-  Bytes out(text.size() / 4 * 3);
-  int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  if (n < 0) return std::nullopt;
-  // The block decoder counts the padding as bytes.
-  size_t pad = 0;
-  if (text.back() == '=') ++pad;
-  if (text.size() > 1 && text[text.size() - 2] == '=') ++pad;
-  out.resize(static_cast<size_t>(n) - pad);
-  return out;
-}
+std::optional<Bytes> FromBase64(const std::string& text) { return engine::Base64Decode(text); }
 
 int64_t NowSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/util/DataFolder.h"
 #include "engine/util/Log.h"
+#include "engine/util/OffThread.h"
 #include "platform/store/PurchaseSheet.h"
 #include "platform/store/StoreScreen.h"
 
@@ -176,7 +177,7 @@ void StoreClient::Report(std::vector<Transaction> purchased, std::string failedI
   auto onPurchased = OnPurchased;
   auto onFailed = OnPurchaseFailed;
   // A phone's store answers from its own thread; so does this one.
-  worker_ = std::thread([onPurchased, onFailed, purchased = std::move(purchased), failedId, reason, failed] {
+  worker_ = engine::OffThread([onPurchased, onFailed, purchased = std::move(purchased), failedId, reason, failed] {
     for (const Transaction& t : purchased)
       if (onPurchased) onPurchased(t);
     if (failed && onFailed) onFailed(failedId, reason);

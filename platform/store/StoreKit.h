@@ -4,11 +4,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/util/OffThread.h"
 #include "platform/store/Catalogue.h"
 #include "platform/store/Ledger.h"
 
@@ -190,7 +190,7 @@ class StoreClient {
   engine::Ref<engine::Object> buy_;
   engine::Ref<engine::Object> cancel_;
   StoreScreen* screen_ = nullptr;
-  std::thread worker_;
+  engine::OffThread worker_;
 };
 
 }  // namespace platform::store

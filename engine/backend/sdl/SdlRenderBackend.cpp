@@ -19,6 +19,12 @@
 #include <utility>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/common/DrawQueue.h"
+#include "engine/backend/common/FontChoice.h"
+#include "engine/backend/common/LruCache.h"
+#include "engine/backend/common/PictureSizing.h"
+#include "engine/backend/common/SvgSize.h"
+#include "engine/backend/common/TextFit.h"
 #include "engine/backend/sdl/SdlKeys.h"
 #include "engine/backend/sdl/SdlPad.h"
 #include "engine/backend/sdl/SdlRendererChoice.h"
@@ -54,383 +60,10 @@ constexpr size_t kFontCacheEntries = 48;
 // rasterise every picture at every size step.
 constexpr long kRasterPixelsPerFrame = 4l << 20;
 constexpr int kMaxTextureSide = 4096;
-constexpr int kMaxFontPixels = 1024;
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// Least-recently-used map with a cap on entries and on bytes. Ordered so that
-// all sizes of one picture can be found next to each other.
-template <typename Key, typename Value>
-class LruCache {
- public:
-  struct Node {
-    Value value;
-    size_t bytes = 0;
-    typename std::list<Key>::iterator use;
-  };
-
-  LruCache(size_t maxEntries, size_t maxBytes) : maxEntries_(maxEntries), maxBytes_(maxBytes) {}
-
-  Value* Find(const Key& key) {
-    auto it = map_.find(key);
-    if (it == map_.end()) return nullptr;
-    Touch(it);
-    return &it->second.value;
-  }
-
-  // Inserts (or replaces) and drops the oldest others until within the caps.
-  Value& Insert(const Key& key, Value value, size_t bytes) {
-    Erase(key);
-    order_.push_front(key);
-    auto it = map_.emplace(key, Node{std::move(value), bytes, order_.begin()}).first;
-    bytes_ += bytes;
-    while ((map_.size() > maxEntries_ || bytes_ > maxBytes_) && map_.size() > 1) {
-      Erase(order_.back());
-    }
-    return it->second.value;
-  }
-
-  void Erase(const Key& key) {
-    auto it = map_.find(key);
-    if (it == map_.end()) return;
-    bytes_ -= it->second.bytes;
-    order_.erase(it->second.use);
-    map_.erase(it);
-  }
-
-  void Clear() {
-    map_.clear();
-    order_.clear();
-    bytes_ = 0;
-  }
-
-  typename std::map<Key, Node>::iterator LowerBound(const Key& key) { return map_.lower_bound(key); }
-  typename std::map<Key, Node>::iterator Begin() { return map_.begin(); }
-  typename std::map<Key, Node>::iterator End() { return map_.end(); }
-  void Touch(typename std::map<Key, Node>::iterator it) {
-    order_.splice(order_.begin(), order_, it->second.use);
-  }
-  size_t Size() const { return map_.size(); }
-
- private:
-  size_t maxEntries_, maxBytes_;
-  size_t bytes_ = 0;
-  std::map<Key, Node> map_;
-  std::list<Key> order_;  // most recent first
-};
-
-// ---------------------------------------------------------------- SVG text
-
-// The attribute text of the root <svg ...> start tag, skipping the XML
-// declaration, comments and the doctype.
-std::optional<std::string> SvgRootTag(const std::string& doc) {
-  size_t pos = 0;
-  while ((pos = doc.find('<', pos)) != std::string::npos) {
-    if (doc.compare(pos, 4, "<!--") == 0) {
-      pos = doc.find("-->", pos + 4);
-      if (pos == std::string::npos) return std::nullopt;
-      pos += 3;
-      continue;
-    }
-    if (doc.compare(pos, 2, "<?") == 0 || doc.compare(pos, 2, "<!") == 0) {
-      pos = doc.find('>', pos);
-      if (pos == std::string::npos) return std::nullopt;
-      ++pos;
-      continue;
-    }
-    size_t nameEnd = doc.find_first_of(" \t\r\n/>", pos + 1);
-    if (nameEnd == std::string::npos) return std::nullopt;
-    std::string name = doc.substr(pos + 1, nameEnd - pos - 1);
-    if (name != "svg" && (name.size() < 4 || name.compare(name.size() - 4, 4, ":svg") != 0))
-      return std::nullopt;
-    char quote = 0;
-    for (size_t i = nameEnd; i < doc.size(); ++i) {
-      char c = doc[i];
-      if (quote) {
-        if (c == quote) quote = 0;
-      } else if (c == '"' || c == '\'') {
-        quote = c;
-      } else if (c == '>') {
-        return doc.substr(nameEnd, i - nameEnd);
-      }
-    }
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
-
-struct SvgAttribute {
-  size_t nameBegin = 0, valueBegin = 0, valueEnd = 0;  // offsets into the tag text
-  std::string value;
-};
-
-std::optional<SvgAttribute> FindAttribute(const std::string& tag, const std::string& wanted) {
-  size_t i = 0;
-  while (i < tag.size()) {
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    size_t nameBegin = i;
-    while (i < tag.size() && tag[i] != '=' && !std::isspace(static_cast<unsigned char>(tag[i])) &&
-           tag[i] != '/')
-      ++i;
-    std::string name = tag.substr(nameBegin, i - nameBegin);
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || tag[i] != '=') {
-      ++i;
-      continue;
-    }
-    ++i;
-    while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
-    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return std::nullopt;
-    char quote = tag[i++];
-    size_t valueBegin = i;
-    size_t valueEnd = tag.find(quote, i);
-    if (valueEnd == std::string::npos) return std::nullopt;
-    i = valueEnd + 1;
-    if (name == wanted)
-      return SvgAttribute{nameBegin, valueBegin, valueEnd, tag.substr(valueBegin, valueEnd - valueBegin)};
-  }
-  return std::nullopt;
-}
-
-// A length in pixels; relative units have no size of their own.
-std::optional<float> SvgLength(const std::string& text) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  float v = std::strtof(begin, &end);
-  if (end == begin || !(v > 0) || !std::isfinite(v)) return std::nullopt;
-  std::string unit = Lower(std::string(end));
-  unit.erase(std::remove_if(unit.begin(), unit.end(),
-                            [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
-             unit.end());
-  // 96 pixels to the inch, as the rasteriser counts them.
-  if (unit.empty() || unit == "px") return v;
-  if (unit == "pt") return v * 96.0f / 72.0f;
-  if (unit == "pc") return v * 16.0f;
-  if (unit == "in") return v * 96.0f;
-  if (unit == "mm") return v * 96.0f / 25.4f;
-  if (unit == "cm") return v * 96.0f / 2.54f;
-  return std::nullopt;
-}
-
-std::optional<Vec2> SvgViewBoxSize(const std::string& tag) {
-  auto attr = FindAttribute(tag, "viewBox");
-  if (!attr) return std::nullopt;
-  std::string v = attr->value;
-  std::replace(v.begin(), v.end(), ',', ' ');
-  std::istringstream in(v);
-  float x, y, w, h;
-  if (!(in >> x >> y >> w >> h) || !(w > 0) || !(h > 0)) return std::nullopt;
-  return Vec2{w, h};
-}
-
-// The size the document declares: width/height, else the viewBox.
-std::optional<Vec2> SvgDeclaredSize(const std::string& doc) {
-  auto tag = SvgRootTag(doc);
-  if (!tag) return std::nullopt;
-  std::optional<float> w, h;
-  if (auto a = FindAttribute(*tag, "width")) w = SvgLength(a->value);
-  if (auto a = FindAttribute(*tag, "height")) h = SvgLength(a->value);
-  auto box = SvgViewBoxSize(*tag);
-  if (w && h) return Vec2{*w, *h};
-  if (box) {
-    if (w) return Vec2{*w, *w * box->y / box->x};
-    if (h) return Vec2{*h * box->x / box->y, *h};
-    return *box;
-  }
-  return std::nullopt;
-}
-
-// The document with its root width/height set to the given pixels, and a
-// viewBox added when it has none so that the drawing scales with them.
-[[maybe_unused]] std::string SvgWithSize(const std::string& doc, Vec2 declared, int width, int height) {
-  auto tag = SvgRootTag(doc);
-  if (!tag) return doc;
-  size_t tagStart = doc.find(*tag);
-  std::string newTag = *tag;
-  auto setAttr = [&newTag](const std::string& name, const std::string& value) {
-    if (auto a = FindAttribute(newTag, name)) {
-      newTag.replace(a->valueBegin, a->valueEnd - a->valueBegin, value);
-    } else {
-      newTag.insert(0, " " + name + "=\"" + value + "\"");
-    }
-  };
-  if (!SvgViewBoxSize(newTag)) {
-    std::ostringstream box;
-    box << "0 0 " << declared.x << ' ' << declared.y;
-    setAttr("viewBox", box.str());
-  }
-  setAttr("width", std::to_string(width));
-  setAttr("height", std::to_string(height));
-  return doc.substr(0, tagStart) + newTag + doc.substr(tagStart + tag->size());
-}
-
-// A PNG's pixel size from its header, without decoding it.
-std::optional<Vec2> PngSize(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  unsigned char h[24];
-  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (std::memcmp(h, kSignature, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return std::nullopt;
-  auto be32 = [&h](int at) {
-    return (uint32_t(h[at]) << 24) | (uint32_t(h[at + 1]) << 16) | (uint32_t(h[at + 2]) << 8) |
-           uint32_t(h[at + 3]);
-  };
-  uint32_t w = be32(16), ht = be32(20);
-  if (w == 0 || ht == 0) return std::nullopt;
-  return Vec2{float(w), float(ht)};
-}
-
-bool ReadWholeFile(const std::string& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  return !in.bad();
-}
-
-// SVG sizes are rounded up to steps of 8 pixels for small pictures and of
-// about a sixteenth of the size for large ones.
-int SizeBucket(float pixels) {
-  int n = std::max(1, int(std::ceil(pixels - 1e-3f)));
-  int pow2 = 1;
-  while (pow2 < n) pow2 <<= 1;
-  int step = std::max(8, pow2 / 16);
-  return (n + step - 1) / step * step;
-}
-
-// ---------------------------------------------------------------- UTF-8
-
-uint32_t NextCodepoint(const std::string& s, size_t& i) {
-  auto byte = [&s](size_t at) { return static_cast<unsigned char>(s[at]); };
-  unsigned char c = byte(i);
-  int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
-  if (extra < 0 || (extra > 0 && i + extra >= s.size())) {
-    ++i;
-    return 0xfffd;
-  }
-  uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1f) : extra == 2 ? (c & 0x0f) : (c & 0x07);
-  for (int k = 1; k <= extra; ++k) {
-    unsigned char b = byte(i + k);
-    if ((b & 0xc0) != 0x80) {
-      ++i;
-      return 0xfffd;
-    }
-    cp = (cp << 6) | (b & 0x3f);
-  }
-  i += extra + 1;
-  static const uint32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return 0xfffd;
-  return cp;
-}
-
-void AppendUtf8(uint32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xc0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3f));
-  } else if (cp < 0x10000) {
-    out += char(0xe0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3f));
-    out += char(0x80 | (cp & 0x3f));
-  } else {
-    out += char(0xf0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3f));
-    out += char(0x80 | ((cp >> 6) & 0x3f));
-    out += char(0x80 | (cp & 0x3f));
-  }
-}
-
-// Characters that stay in the font of the run they follow when it has them:
-// spaces, ASCII punctuation and combining marks, so that a run does not
-// break around them.
-bool StaysInRun(uint32_t cp) {
-  if (cp < 0x80) return !std::isalnum(static_cast<int>(cp));
-  return (cp >= 0x0300 && cp <= 0x036f) || cp == 0x0e31 || (cp >= 0x0e34 && cp <= 0x0e3a) ||
-         (cp >= 0x0e47 && cp <= 0x0e4e) || (cp >= 0x200b && cp <= 0x200d) || (cp >= 0xfe00 && cp <= 0xfe0f) ||
-         cp == 0x3099 || cp == 0x309a;
-}
-
-bool IsHangul(uint32_t cp) {
-  return (cp >= 0x1100 && cp <= 0x11ff) || (cp >= 0x3130 && cp <= 0x318f) || (cp >= 0xac00 && cp <= 0xd7af);
-}
-bool IsKana(uint32_t cp) { return (cp >= 0x3040 && cp <= 0x30ff) || (cp >= 0x31f0 && cp <= 0x31ff); }
-
-// ---------------------------------------------------------------- fonts
-
-enum FontFace { kLatinFace = 0, kCjkFace = 1, kThaiFace = 2, kFaceCount = 3 };
-
-// Faces of the shared CJK collection, in the order the collection holds them.
-enum CjkRegion {
-  kCjkJapanese = 0,
-  kCjkKorean = 1,
-  kCjkSimplified = 2,
-  kCjkTraditional = 3,
-  kCjkHongKong = 4
-};
-
-struct FaceFiles {
-  const char* regular;
-  const char* bold;
-  const char* systemDir;
-};
-const FaceFiles kFaceFiles[kFaceCount] = {
-    {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "/usr/share/fonts/truetype/dejavu"},
-    {"NotoSansCJK-Regular.ttc", "NotoSansCJK-Bold.ttc", "/usr/share/fonts/opentype/noto"},
-    {"Loma.ttf", "Loma-Bold.ttf", "/usr/share/fonts/truetype/tlwg"},
-};
-
-// Which fonts a language tries, first to last, and which CJK face it uses.
-struct FontChoice {
-  FontFace chain[kFaceCount] = {kLatinFace, kCjkFace, kThaiFace};
-  int cjkIndex = kCjkSimplified;
-  std::string Key() const {
-    return std::to_string(chain[0]) + std::to_string(chain[1]) + std::to_string(chain[2]) +
-           std::to_string(cjkIndex);
-  }
-};
-
-FontChoice ChooseFonts(const std::string& language, const std::string& text) {
-  FontChoice choice;
-  std::string lang = Lower(language);
-  auto startsWith = [&lang](const char* p) { return lang.rfind(p, 0) == 0; };
-  bool cjk = true;
-  if (startsWith("ja")) {
-    choice.cjkIndex = kCjkJapanese;
-  } else if (startsWith("ko")) {
-    choice.cjkIndex = kCjkKorean;
-  } else if (startsWith("zh")) {
-    bool hongKong = lang.find("hk") != std::string::npos || lang.find("mo") != std::string::npos;
-    bool traditional = lang.find("hant") != std::string::npos || lang.find("tw") != std::string::npos;
-    choice.cjkIndex = hongKong ? kCjkHongKong : traditional ? kCjkTraditional : kCjkSimplified;
-  } else {
-    cjk = false;
-    // No language given: the letters tell which regional forms to use.
-    size_t i = 0;
-    bool hangul = false, kana = false;
-    while (i < text.size()) {
-      uint32_t cp = NextCodepoint(text, i);
-      hangul = hangul || IsHangul(cp);
-      kana = kana || IsKana(cp);
-    }
-    choice.cjkIndex = hangul ? kCjkKorean : kana ? kCjkJapanese : kCjkSimplified;
-  }
-  if (cjk) {
-    choice.chain[0] = kCjkFace;
-    choice.chain[1] = kLatinFace;
-  } else if (startsWith("th")) {
-    choice.chain[0] = kThaiFace;
-    choice.chain[1] = kLatinFace;
-    choice.chain[2] = kCjkFace;
-  }
-  return choice;
-}
+using namespace drawing;
 
 struct TextRun {
   TTF_Font* font = nullptr;
@@ -495,10 +128,8 @@ struct PictureInfo {
   std::string file;
   std::string svgText;
   Vec2 nativeSize;
-  // The widths an SVG was drawn at in the last frame and in this one: a
-  // width held for two frames is worth rasterising exactly.
-  mutable std::vector<int> widthsBefore, widthsNow;
-  mutable long frame = -1;
+  // The widths an SVG was drawn at in the last frame and in this one.
+  mutable DrawnWidths widths;
 };
 
 struct PictureTexture {
@@ -571,8 +202,6 @@ class SdlRenderBackend final : public RenderBackend {
   void Flush();
   void ExecuteImage(const ImageDrawCommand& cmd);
   void ExecuteText(const TextDrawCommand& cmd);
-  // Runs the frame's deferred draws from `start` on.
-  void Execute(size_t start);
   // True when a copy to dst reaches past the frame's edges.
   bool Overflows(const SDL_FRect& dst) const;
   void CopyCutToFrame(SDL_Texture* texture, int textureW, int textureH, const SDL_Rect& src, const SDL_FRect& dst,
@@ -635,12 +264,6 @@ class SdlRenderBackend final : public RenderBackend {
   int maxTextureWidth_ = kMaxTextureSide, maxTextureHeight_ = kMaxTextureSide;
 
   std::vector<SDL_Rect> clips_;
-  struct PendingDraw {
-    enum class Kind { Image, Text, PushClip, PopClip } kind;
-    ImageDrawCommand image;
-    TextDrawCommand text;
-    float x = 0, y = 0, w = 0, h = 0;
-  };
   std::vector<PendingDraw> pending_;
   std::vector<std::pair<std::pair<SDL_TouchID, SDL_FingerID>, int>> fingers_;
 
@@ -1191,24 +814,15 @@ void SdlRenderBackend::DrawText(const TextDrawCommand& cmd) {
 }
 
 void SdlRenderBackend::Flush() {
-  // The last unclipped solid quad that covers the whole frame hides all
-  // that came before it (the title over the map, a popup's backdrop).
-  size_t start = 0;
-  int depth = 0;
-  for (size_t i = 0; i < pending_.size(); ++i) {
-    const PendingDraw& d = pending_[i];
-    if (d.kind == PendingDraw::Kind::PushClip) ++depth;
-    if (d.kind == PendingDraw::Kind::PopClip) depth = std::max(0, depth - 1);
-    if (d.kind != PendingDraw::Kind::Image || depth > 0) continue;
-    const ImageDrawCommand& c = d.image;
-    float w = std::abs(c.width), h = std::abs(c.height);
-    bool covers = c.picture.empty() && ToByte(c.color.a) == 255 && std::fmod(c.angleDegrees, 360.0f) == 0.0f &&
-                  c.center.x - w * 0.5f <= 0 && c.center.y - h * 0.5f <= 0 &&
-                  c.center.x + w * 0.5f >= float(pixelWidth_) && c.center.y + h * 0.5f >= float(pixelHeight_);
-    if (covers) start = i;
-  }
+  size_t start = FirstUncovered(pending_, pixelWidth_, pixelHeight_);
+  auto run = [this, start] {
+    RunDrawsFrom(
+        pending_, start, [this](const ImageDrawCommand& c) { ExecuteImage(c); },
+        [this](const TextDrawCommand& c) { ExecuteText(c); },
+        [this](float x, float y, float w, float h) { ExecutePushClip(x, y, w, h); }, [this] { ExecutePopClip(); });
+  };
   if (areas_.empty()) {
-    Execute(start);
+    run();
   } else {
     // Each area is cleared and drawn over as a frame of its own, so an
     // area that overlaps another still ends up exactly right.
@@ -1220,32 +834,12 @@ void SdlRenderBackend::Flush() {
                              ToByte(areaClear_.a));
       SDL_RenderFillRect(renderer_, &area);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      Execute(start);
+      run();
     }
     clips_.clear();
     areas_.clear();
   }
   pending_.clear();
-}
-
-void SdlRenderBackend::Execute(size_t start) {
-  for (size_t i = start; i < pending_.size(); ++i) {
-    const PendingDraw& d = pending_[i];
-    switch (d.kind) {
-      case PendingDraw::Kind::Image:
-        ExecuteImage(d.image);
-        break;
-      case PendingDraw::Kind::Text:
-        ExecuteText(d.text);
-        break;
-      case PendingDraw::Kind::PushClip:
-        ExecutePushClip(d.x, d.y, d.w, d.h);
-        break;
-      case PendingDraw::Kind::PopClip:
-        ExecutePopClip();
-        break;
-    }
-  }
 }
 
 bool SdlRenderBackend::Visible(const SDL_FRect& dst, double angle, const SDL_FPoint* pivot) const {
@@ -1306,20 +900,7 @@ const PictureInfo& SdlRenderBackend::Picture(const std::string& picture) {
   PictureInfo& info = pictures_[picture];
 
   namespace fs = std::filesystem;
-  fs::path base = fs::path(options_.contentDir) / picture;
-  std::vector<fs::path> candidates{base};
-  // Content may name a picture without its extension.
-  if (!base.has_extension()) {
-    candidates.push_back(fs::path(base.string() + ".svg"));
-    candidates.push_back(fs::path(base.string() + ".png"));
-  }
-  std::error_code error;
-  for (const fs::path& candidate : candidates) {
-    if (fs::is_regular_file(candidate, error)) {
-      info.file = candidate.string();
-      break;
-    }
-  }
+  info.file = PictureFile(options_.contentDir, picture);
   if (info.file.empty()) {
     Log::Once(LogLevel::Warning, "picture.missing:" + picture,
               "missing picture \"" + picture + "\" (looked in \"" + options_.contentDir + "\")");
@@ -1442,54 +1023,11 @@ PictureTexture* SdlRenderBackend::PictureTextureFor(const std::string& name, con
     return &textures_.Insert({name, 0}, std::move(entry), bytes);
   }
 
-  // Rasterised at the size it is drawn so it stays sharp; stretched pictures
-  // take the larger of the two scales.
-  float scale = std::max(fullW / info.nativeSize.x, fullH / info.nativeSize.y);
-  float limit =
-      std::min(float(maxTextureWidth_) / info.nativeSize.x, float(maxTextureHeight_) / info.nativeSize.y);
-  scale = std::min(scale, limit);
-  float needed = std::max(1.0f, info.nativeSize.x * scale);
-  int largest = std::max(1, int(std::floor(info.nativeSize.x * limit)));
-  int bucket = std::min(SizeBucket(needed), largest);
-
-  // At the width it is drawn at, it is copied without scaling: the cheap
-  // copy, and the sharpest. Sizes that change every frame (a popup growing)
-  // make do with the nearest bucket instead of a rasterising each frame.
-  int exact = std::min(int(std::lround(needed)), largest);
-  if (PictureTexture* cached = textures_.Find({name, exact})) return cached;
-  if (info.frame != frameNumber_) {
-    if (info.frame == frameNumber_ - 1)
-      info.widthsBefore.swap(info.widthsNow);
-    else
-      info.widthsBefore.clear();
-    info.widthsNow.clear();
-    info.frame = frameNumber_;
-  }
-  bool steady = std::find(info.widthsBefore.begin(), info.widthsBefore.end(), exact) != info.widthsBefore.end();
-  if (std::find(info.widthsNow.begin(), info.widthsNow.end(), exact) == info.widthsNow.end())
-    info.widthsNow.push_back(exact);
-  if (steady && rasterPixelsThisFrame_ < kRasterPixelsPerFrame) return RasteriseSvg(name, info, exact);
-
-  // A cached one a little larger serves as well.
-  auto it = textures_.LowerBound({name, bucket});
-  if (it != textures_.End() && it->first.first == name && it->first.second <= bucket * 3 / 2 + 8) {
-    textures_.Touch(it);
-    return &it->second.value;
-  }
-  if (rasterPixelsThisFrame_ >= kRasterPixelsPerFrame) {
-    // Over this frame's share: make do with the nearest size there is.
-    auto best = textures_.End();
-    for (auto at = textures_.LowerBound({name, 0}); at != textures_.End() && at->first.first == name; ++at) {
-      if (best == textures_.End() ||
-          std::abs(at->first.second - bucket) < std::abs(best->first.second - bucket))
-        best = at;
-    }
-    if (best != textures_.End()) {
-      textures_.Touch(best);
-      return &best->second.value;
-    }
-  }
-  return RasteriseSvg(name, info, bucket);
+  // Rasterised at the size it is drawn so it stays sharp.
+  return PictureAtSize(
+      textures_, name, info.nativeSize, fullW, fullH, maxTextureWidth_, maxTextureHeight_, info.widths,
+      frameNumber_, [&](int width) { return RasteriseSvg(name, info, width); },
+      [this] { return rasterPixelsThisFrame_ >= kRasterPixelsPerFrame; });
 }
 
 void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
@@ -1715,11 +1253,6 @@ bool SdlRenderBackend::BuildLayout(const std::string& text, int pixels, bool bol
   return true;
 }
 
-int FontPixels(float fontPixels) {
-  if (!(fontPixels > 0)) return 0;
-  return std::clamp(int(std::lround(fontPixels)), 1, kMaxFontPixels);
-}
-
 Vec2 SdlRenderBackend::Measure(const std::string& text, int pixels, bool bold, const std::string& language) {
   if (text.empty() || pixels <= 0 || !ttf_) return {};
   FontChoice fonts = ChooseFonts(language, text);
@@ -1838,40 +1371,17 @@ void SdlRenderBackend::ExecuteText(const TextDrawCommand& cmd) {
     if (!Visible(box, cmd.angleDegrees, &pivot)) return;
   }
 
-  // Too wide for its box: drawn at the font size that fits, and the last
-  // bit by scaling. Several lines also shrink to fit the box's height.
-  Vec2 size = Measure(cmd.text, pixels, cmd.bold, cmd.language);
-  if (size.x <= 0 && size.y <= 0) return;
-  bool multiLine = cmd.text.find('\n') != std::string::npos;
-  auto fit = [&cmd, multiLine](Vec2 s) {
-    float f = 1.0f;
-    if (cmd.width > 0 && s.x > cmd.width) f = std::min(f, cmd.width / s.x);
-    if (multiLine && cmd.height > 0 && s.y > cmd.height) f = std::min(f, cmd.height / s.y);
-    return f;
-  };
-  float scale = fit(size);
-  int drawPixels = pixels;
-  if (scale < 1.0f) {
-    drawPixels = std::max(1, int(std::floor(pixels * scale)));
-    size = Measure(cmd.text, drawPixels, cmd.bold, cmd.language);
-    scale = fit(size);
-  }
-  int outline = 0;
-  if (cmd.outlinePixels > 0)
-    outline = std::max(1, int(std::lround(cmd.outlinePixels * drawPixels / float(pixels))));
+  TextFit fit;
+  if (!FitText(cmd, pixels, [&](int px) { return Measure(cmd.text, px, cmd.bold, cmd.language); }, fit))
+    return;
+  int drawPixels = fit.drawPixels, outline = fit.outline;
+  float scale = fit.scale;
 
   TextTexture* tt =
       RenderText(cmd.text, drawPixels, cmd.bold, cmd.language, showOutline ? outline : 0, cmd.alignH);
   if (!tt || !tt->fill) return;
 
-  float textW = size.x * scale, textH = size.y * scale;
-  float left = cmd.center.x - cmd.width * 0.5f, top = cmd.center.y - cmd.height * 0.5f;
-  float x = cmd.alignH == TextAlignH::Left     ? left
-            : cmd.alignH == TextAlignH::Center ? cmd.center.x - textW * 0.5f
-                                               : left + cmd.width - textW;
-  float y = cmd.alignV == TextAlignV::Top      ? top
-            : cmd.alignV == TextAlignV::Middle ? cmd.center.y - textH * 0.5f
-                                               : top + cmd.height - textH;
+  float x = fit.x, y = fit.y;
   SDL_FRect dst{x + tt->offsetX * scale, y + tt->offsetY * scale, tt->width * scale, tt->height * scale};
   // Turned about the centre of the layout box.
   SDL_FPoint pivot{cmd.center.x - dst.x, cmd.center.y - dst.y};

@@ -3,6 +3,7 @@
 // the temp folder).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -49,13 +50,16 @@ TEST(NoticeScreenshotTest, EachNoticeShowsOverTheBoard) {
     PopupManager* popups = PopupManager::GetInstance();
     for (int i = 0; i < 3; ++i) app.Frame(1.0f / 60, true);
     std::string dir = std::filesystem::temp_directory_path().string();
-    std::string before = dir + "/paddlenova-notice-board.png";
+    // The board without the notice is only compared against: named per run,
+    // so that test runs side by side do not overwrite each other's.
+    std::string before = dir + "/paddlenova-notice-board-" + std::to_string(getpid()) + ".png";
     std::string after = dir + "/paddlenova-" + std::string(shot.name) + ".png";
     ASSERT_TRUE(app.Backend().SaveScreenshot(before));
     shot.open(*popups);
     for (float t = 0; t < shot.seconds; t += 1.0f / 60) app.Frame(1.0f / 60, true);
     ASSERT_TRUE(app.Backend().SaveScreenshot(after));
     EXPECT_GT(popups_test::ChangedShare(before, after), shot.changed) << shot.name;
+    std::filesystem::remove(before);
   }
   StageStatus::StageNumber = savedStage;
 }
