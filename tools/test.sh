@@ -16,7 +16,8 @@ fast="-DPADDLENOVA_WERROR=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SI
 lines="-O2 -g1 -DNDEBUG"
 
 # shellcheck disable=SC2086
-cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo $fast -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$lines"
+cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo $fast -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$lines" \
+  -DPADDLENOVA_TEST_OPTIONS=-O0
 cmake --build build/ci -j"$jobs"
 ctest --test-dir build/ci --output-on-failure -j"$jobs"
 
