@@ -11,8 +11,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # Built to be checked, not debugged: each library and test program compiles
 # as a few large sources (a unity build; names in anonymous namespaces must
 # differ within a target), with line tables only, which is what the
-# sanitizers' reports and backtraces need.
-fast="-DPADDLENOVA_WERROR=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16"
+# sanitizers' reports and backtraces need, and links with lld.
+fast="-DPADDLENOVA_WERROR=ON -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld"
 lines="-O2 -g1 -DNDEBUG"
 
 # shellcheck disable=SC2086
