@@ -123,6 +123,10 @@ class AnimationClip {
   std::vector<AnimationEvent> events_;
 };
 
+// More event firings than this in one step means a tiny looping clip under a
+// huge step; the rest of the span is skipped rather than stalling the frame.
+inline constexpr int kMaxFiringsPerStep = 256;
+
 // Implemented by components that want a clip's events on their object.
 // The animator calls it on every component of the animated object that
 // implements it, enabled or not.

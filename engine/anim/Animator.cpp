@@ -9,10 +9,6 @@
 namespace engine {
 namespace {
 
-// More event firings than this in one step means a tiny looping clip under a
-// huge step; the rest of the span is skipped rather than stalling the frame.
-constexpr int kMaxFiringsPerStep = 256;
-
 const std::string& EmptyName() {
   static const std::string empty;
   return empty;

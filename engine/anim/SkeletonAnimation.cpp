@@ -10,8 +10,6 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxFiringsPerStep = 256;
-
 void CollectGraphics(Object& o, std::vector<std::pair<Ref<Graphic>, Color>>& out) {
   for (Graphic* g : o.GetComponents<Graphic>()) out.emplace_back(Ref<Graphic>(g), g->GetColor());
   for (Object* child : o.Children()) CollectGraphics(*child, out);

@@ -18,7 +18,7 @@ struct Tables {
   bool triedDefault = false;  // the packaged table is read on first use
 };
 
-Tables& State() {
+Tables& TermTables() {
   static Tables t;
   return t;
 }
@@ -28,7 +28,7 @@ Tables& State() {
 // The packaged table is read the first time anything asks about terms or
 // languages, so a language chosen before the first label draws still counts.
 static void EnsureLoaded() {
-  Tables& s = State();
+  Tables& s = TermTables();
   if (s.loaded || s.triedDefault || Resources::ContentDir().empty()) return;
   s.triedDefault = true;
   std::string error;
@@ -63,7 +63,7 @@ bool Localization::LoadFromText(const std::string& text, std::string* error) {
       row[col.key()] = col.value().get<std::string>();
     }
   }
-  Tables& state = State();
+  Tables& state = TermTables();
   next.current = state.current;
   bool keep = false;
   for (const auto& l : next.languages) keep = keep || l == next.current;
@@ -84,50 +84,50 @@ bool Localization::LoadDefault(std::string* error) {
 }
 
 void Localization::Clear() {
-  unsigned long long rev = State().revision + 1;
-  State() = Tables{};
-  State().revision = rev;
+  unsigned long long rev = TermTables().revision + 1;
+  TermTables() = Tables{};
+  TermTables().revision = rev;
 }
 
-bool Localization::IsLoaded() { return State().loaded; }
+bool Localization::IsLoaded() { return TermTables().loaded; }
 const std::vector<std::string>& Localization::Languages() {
   EnsureLoaded();
-  return State().languages;
+  return TermTables().languages;
 }
 
 bool Localization::HasLanguage(const std::string& code) {
   EnsureLoaded();
-  for (const auto& l : State().languages)
+  for (const auto& l : TermTables().languages)
     if (l == code) return true;
   return false;
 }
 
-const std::string& Localization::CurrentLanguage() { return State().current; }
+const std::string& Localization::CurrentLanguage() { return TermTables().current; }
 
 bool Localization::SetLanguage(const std::string& code) {
   if (!HasLanguage(code)) {
-    LogWarning("language \"", code, "\" has no term column; keeping \"", State().current, "\"");
+    LogWarning("language \"", code, "\" has no term column; keeping \"", TermTables().current, "\"");
     return false;
   }
-  if (State().current != code) {
-    State().current = code;
-    ++State().revision;
+  if (TermTables().current != code) {
+    TermTables().current = code;
+    ++TermTables().revision;
   }
   return true;
 }
 
-unsigned long long Localization::Revision() { return State().revision; }
+unsigned long long Localization::Revision() { return TermTables().revision; }
 
 bool Localization::HasTerm(const std::string& term) {
   EnsureLoaded();
-  return State().terms.count(term) > 0;
+  return TermTables().terms.count(term) > 0;
 }
 
-std::string Localization::GetTerm(const std::string& term) { return GetTerm(term, State().current); }
+std::string Localization::GetTerm(const std::string& term) { return GetTerm(term, TermTables().current); }
 
 std::string Localization::GetTerm(const std::string& term, const std::string& language) {
   EnsureLoaded();
-  const Tables& s = State();
+  const Tables& s = TermTables();
   auto row = s.terms.find(term);
   if (row == s.terms.end()) {
     Log::Once(LogLevel::Warning, "term." + term, "no text for the term \"" + term + "\"");

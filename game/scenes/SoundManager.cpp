@@ -28,6 +28,10 @@ void WriteEffectsSwitch(bool on) {
   if (PlayerData* data = PlayerData::GetInstance()) data->SetIsPlaySFX(on);
 }
 
+void PlaySound(const AudioClip SoundManager::*clip) {
+  if (SoundManager* sound = SoundManager::GetInstance()) sound->Play(sound->*clip);
+}
+
 void SoundManager::Play(const AudioClip& audioClip) {
   if (audioClip.empty()) return;
   engine::AudioSource* chosen = nullptr;

@@ -72,6 +72,9 @@ class SoundManager : public Singleton<SoundManager> {
   bool musicPaused_ = false;
 };
 
+// Plays a named effect (`&SoundManager::Popup`) when the sound manager runs.
+void PlaySound(const AudioClip SoundManager::*clip);
+
 // The player's music and effect switches, read and written in this one place.
 struct SoundSwitches {
   bool music = true;

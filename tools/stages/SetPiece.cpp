@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/stage/check/StageValidator.h"
+#include "tools/stages/StagePlan.h"
 
 namespace stagetools {
 
@@ -38,14 +39,6 @@ bool ToInt(const std::string& text, int lo, int hi, int* out) {
   if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
   *out = static_cast<int>(v);
   return true;
-}
-
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  std::string w;
-  while (in >> w) words.push_back(w);
-  return words;
 }
 
 }  // namespace
@@ -83,7 +76,7 @@ std::optional<SetPiece> ParseSetPiece(const std::string& text, const std::string
     }
     size_t first = line.find_first_not_of(' ');
     if (first == std::string::npos || line[first] == '#') continue;
-    std::vector<std::string> w = Split(line);
+    std::vector<std::string> w = SplitWords(line);
     if (section == Section::Head) {
       if (w[0] == "title") {
         piece.title = line.substr(line.find("title") + 5);

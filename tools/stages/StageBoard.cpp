@@ -8,10 +8,6 @@ namespace stagetools {
 
 using game::EID;
 
-namespace {
-constexpr int kBarricade = static_cast<int>(game::EColor::BARRICADE);
-}
-
 bool Placement::Breakable() const {
   return (kind == EID::NORMAL || kind == EID::MOVE) && color != kBarricade;
 }

@@ -26,6 +26,9 @@ struct Placement {
   }
 };
 
+// The colour of a barricade, which no ball breaks.
+inline constexpr int kBarricade = static_cast<int>(game::EColor::BARRICADE);
+
 enum class Axis { X, Y };
 
 class StageBoard {

@@ -14,7 +14,6 @@ using game::EID;
 
 namespace {
 
-constexpr int kBarricade = static_cast<int>(game::EColor::BARRICADE);
 // Obstacles show their one picture; colour 1 is the one every kind has.
 constexpr int kObstacleColor = 1;
 

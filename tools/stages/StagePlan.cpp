@@ -9,14 +9,6 @@
 namespace stagetools {
 namespace {
 
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  std::string w;
-  while (in >> w) words.push_back(w);
-  return words;
-}
-
 bool ToInt(const std::string& text, long long lo, long long hi, int* out) {
   if (text.empty()) return false;
   errno = 0;
@@ -73,7 +65,7 @@ class Reader {
       ++lineNumber_;
       size_t hash = line.find('#');
       if (hash != std::string::npos) line.erase(hash);
-      std::vector<std::string> w = Split(line);
+      std::vector<std::string> w = SplitWords(line);
       if (w.empty()) continue;
       if (!Line(w)) return std::nullopt;
     }
@@ -298,6 +290,14 @@ class Reader {
 };
 
 }  // namespace
+
+std::vector<std::string> SplitWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) words.push_back(w);
+  return words;
+}
 
 std::optional<StagePlan> StagePlan::Parse(const std::string& text, const std::string& name,
                                           std::string* error) {

@@ -51,6 +51,9 @@ struct StageTuning {
   std::optional<bool> channels;
 };
 
+// The words of a line, split at white space.
+std::vector<std::string> SplitWords(const std::string& line);
+
 class StagePlan {
  public:
   uint64_t seed = 1;

@@ -50,9 +50,9 @@ using FontPtr = std::unique_ptr<TTF_Font, FontFree>;
 
 // Texture memory for pictures and for text; beyond it the least recently
 // drawn are dropped and made again when next needed.
-constexpr size_t kPictureCacheBytes = 48u << 20;
+constexpr size_t kPictureCacheBytes = 24u << 20;
 constexpr size_t kPictureCacheEntries = 1024;
-constexpr size_t kTextCacheBytes = 12u << 20;
+constexpr size_t kTextCacheBytes = 6u << 20;
 constexpr size_t kTextCacheEntries = 512;
 constexpr size_t kMeasureCacheEntries = 2048;
 constexpr size_t kFontCacheEntries = 48;

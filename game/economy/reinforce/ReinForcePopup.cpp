@@ -151,10 +151,6 @@ bool Buy(PlayerData& data, EDropItem item, int pay) {
 
 namespace {
 
-void PlaySound(AudioClip SoundManager::*clip) {
-  if (SoundManager* sound = SoundManager::GetInstance()) sound->Play(sound->*clip);
-}
-
 std::string SecondsText(float value, const std::string& second) {
   return reinforce_rules::FormatSeconds(value) + " " + second;
 }

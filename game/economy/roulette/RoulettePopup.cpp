@@ -13,6 +13,7 @@
 #include "game/progress/PlayerData.h"
 #include "game/scenes/AnimationBehaviours.h"
 #include "game/scenes/PopupManager.h"
+#include "game/scenes/ShowObject.h"
 #include "game/scenes/SoundManager.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/services/ads/NotRewardedAdsPopup.h"
@@ -23,14 +24,6 @@ namespace {
 constexpr int kSoundGetCoin = 1;
 constexpr int kSoundRouletteSpin = 64;
 constexpr int kSoundRouletteItem = 65;
-
-void Show(const engine::Ref<engine::Object>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-
-void PlaySound(AudioClip SoundManager::*clip) {
-  if (SoundManager* sound = SoundManager::GetInstance()) sound->Play(sound->*clip);
-}
 
 PopupManager* ScenePopupManager(engine::World& world) {
   engine::Object* holder = world.FindObject("PopupManager");

@@ -10,6 +10,7 @@
 #include "game/popups/result/FailPopups.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
+#include "game/scenes/ShowObject.h"
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/Toggle.h"
 #include "game/scenes/ToggleManager.h"
@@ -21,14 +22,6 @@
 
 namespace game {
 namespace {
-
-void PlaySound(AudioClip SoundManager::*clip) {
-  if (SoundManager* sound = SoundManager::GetInstance()) sound->Play(sound->*clip);
-}
-
-void Show(const engine::Ref<engine::Object>& o, bool on) {
-  if (o) o->SetActive(on);
-}
 
 void ShowIcon(const engine::Ref<engine::Image>& image, const std::array<std::string, 2>& pictures, bool on) {
   if (image) image->SetPicture(pictures[on ? 0 : 1]);

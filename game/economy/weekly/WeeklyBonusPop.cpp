@@ -9,18 +9,11 @@
 #include "game/economy/CoinMoveController.h"
 #include "game/progress/PlayerData.h"
 #include "game/scenes/PopupManager.h"
+#include "game/scenes/ShowObject.h"
 #include "game/scenes/SoundManager.h"
 
 namespace game {
 namespace {
-
-void PlaySound(AudioClip SoundManager::*clip) {
-  if (SoundManager* sound = SoundManager::GetInstance()) sound->Play(sound->*clip);
-}
-
-void Show(const engine::Ref<engine::Object>& o, bool on) {
-  if (o) o->SetActive(on);
-}
 
 engine::Vec2 PositionOf(engine::Object* o) {
   if (!o) return {0, 0};

@@ -19,14 +19,6 @@
 #include "game/services/firebase/FirebaseManager.h"
 
 namespace game {
-namespace {
-
-void PlaySound(const AudioClip SoundManager::*clip) {
-  if (SoundManager* sound = SoundManager::GetInstance()) sound->Play(sound->*clip);
-}
-
-}  // namespace
-
 void TBClearPopSupport::OnAnimationEvent(const std::string& name) {
   if (!clearPopup) return;
   if (name == "EndStartAnimation") clearPopup->StarAnimationEnd();

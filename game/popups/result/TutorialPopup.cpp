@@ -11,20 +11,13 @@
 #include "game/play/BallManager.h"
 #include "game/play/PlayerManager.h"
 #include "game/play/TouchBoard.h"
+#include "game/scenes/ShowObject.h"
 #include "game/scenes/SoundManager.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
 
 namespace game {
-namespace {
-
-void Show(const engine::Ref<engine::Object>& o, bool on) {
-  if (o) o->SetActive(on);
-}
-
-}  // namespace
-
 TutorialPage TutorialPopup::PageOf(int stage) {
   using K = TutorialPage::Kind;
   switch (stage) {

@@ -31,9 +31,9 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
 
-class Recorder : public engine::Component {
+class CacheRecorder : public engine::Component {
  public:
-  explicit Recorder(std::vector<std::string>& log) : log_(log) {}
+  explicit CacheRecorder(std::vector<std::string>& log) : log_(log) {}
 
  protected:
   void OnContactBegin(const Contact& c) override { Note("begin", c); }
@@ -67,12 +67,12 @@ struct Scene {
     block = world.CreateObject("Block", row);
     box = block->AddComponent<BoxCollider>();
     box->SetSize({4, 2});
-    block->AddComponent<Recorder>(log);
+    block->AddComponent<CacheRecorder>(log);
     ball = world.CreateObject("Ball");
     ball->SetLocalPosition(Vec2{2.3f, 0});
     ball->AddComponent<CircleCollider>()->SetRadius(0.5f);
     ball->AddComponent<KinematicBody>();
-    ball->AddComponent<Recorder>(log);
+    ball->AddComponent<CacheRecorder>(log);
   }
   std::vector<std::string> Step() {
     log.clear();
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                                s.world.Destroy(s.board);
                                Object* fresh = s.world.CreateObject("Fresh");
                                fresh->AddComponent<BoxCollider>()->SetSize({4, 2});
-                               fresh->AddComponent<Recorder>(s.log);
+                               fresh->AddComponent<CacheRecorder>(s.log);
                              },
                              {"Ball begin Fresh", "Fresh begin Ball"}}),
     [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });

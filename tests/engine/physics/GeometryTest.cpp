@@ -16,14 +16,14 @@ using engine::Manifold;
 using engine::OrientedBox;
 using engine::Vec2;
 
-constexpr float kTol = 1e-4f;
+constexpr float kGeometryTol = 1e-4f;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 const float kHalfRoot2 = std::sqrt(0.5f);
 
 void ExpectVec(Vec2 actual, Vec2 expected, const char* what) {
-  EXPECT_NEAR(actual.x, expected.x, kTol) << what;
-  EXPECT_NEAR(actual.y, expected.y, kTol) << what;
+  EXPECT_NEAR(actual.x, expected.x, kGeometryTol) << what;
+  EXPECT_NEAR(actual.y, expected.y, kGeometryTol) << what;
 }
 
 // A manifold left by an earlier call, to see that a miss clears it.
@@ -47,7 +47,7 @@ TEST(CollideCirclesTest, OverlapGivesCentreLineNormalAndMidpoint) {
   Manifold m;
   ASSERT_TRUE(CollideCircles({{0, 0}, 1}, {{1.5f, 0}, 1}, &m));
   ExpectVec(m.normal, {1, 0}, "normal");
-  EXPECT_NEAR(m.depth, 0.5f, kTol);
+  EXPECT_NEAR(m.depth, 0.5f, kGeometryTol);
   ASSERT_EQ(m.pointCount, 1);
   ExpectVec(m.points[0], {0.75f, 0}, "point");
 
@@ -59,7 +59,7 @@ TEST(CollideCirclesTest, OverlapGivesCentreLineNormalAndMidpoint) {
 TEST(CollideCirclesTest, TouchingCountsAndApartClearsTheManifold) {
   Manifold m;
   ASSERT_TRUE(CollideCircles({{0, 0}, 1}, {{0, 2}, 1}, &m));
-  EXPECT_NEAR(m.depth, 0, kTol);
+  EXPECT_NEAR(m.depth, 0, kGeometryTol);
   ExpectVec(m.points[0], {0, 1}, "point");
 
   m = Stale();
@@ -71,7 +71,7 @@ TEST(CollideCirclesTest, CoincidentCentresPushUp) {
   Manifold m;
   ASSERT_TRUE(CollideCircles({{3, 3}, 1}, {{3, 3}, 0.5f}, &m));
   ExpectVec(m.normal, {0, 1}, "normal");
-  EXPECT_NEAR(m.depth, 1.5f, kTol);
+  EXPECT_NEAR(m.depth, 1.5f, kGeometryTol);
 }
 
 TEST(CollideCirclesTest, NegativeRadiusActsAsItsSizeAndNullOutIsAllowed) {
@@ -116,10 +116,10 @@ TEST_P(BoxCircleTest, NormalPointAndDepth) {
     return;
   }
   ExpectVec(m.normal, c.normal, "normal");
-  EXPECT_NEAR(m.normal.Length(), 1, kTol);
+  EXPECT_NEAR(m.normal.Length(), 1, kGeometryTol);
   ASSERT_EQ(m.pointCount, 1);
   ExpectVec(m.points[0], c.point, "point");
-  EXPECT_NEAR(m.depth, c.depth, kTol);
+  EXPECT_NEAR(m.depth, c.depth, kGeometryTol);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,7 +150,7 @@ TEST(CollideBoxCircleTest, QuarterTurnsAreExact) {
   ASSERT_TRUE(CollideBoxCircle({{10, 0}, {2, 1}, 90}, {{10, 2.3f}, 0.5f}, &m));
   EXPECT_EQ(m.normal, (Vec2{0, 1}));
   ExpectVec(m.points[0], {10, 2}, "point");
-  EXPECT_NEAR(m.depth, 0.2f, kTol);
+  EXPECT_NEAR(m.depth, 0.2f, kGeometryTol);
 
   ASSERT_TRUE(CollideBoxCircle({{0, 0}, {2, 1}, -180}, {{2.3f, 0}, 0.5f}, &m));
   EXPECT_EQ(m.normal, (Vec2{1, 0}));
@@ -165,7 +165,7 @@ TEST(CollideBoxCircleTest, RotatedBoxUsesItsOwnFaces) {
   ASSERT_TRUE(CollideBoxCircle(diamond, {axis * 1.5f, 0.6f}, &m));
   ExpectVec(m.normal, axis, "normal");
   ExpectVec(m.points[0], axis, "point");
-  EXPECT_NEAR(m.depth, 0.1f, kTol);
+  EXPECT_NEAR(m.depth, 0.1f, kGeometryTol);
 
   // Straight above the diamond the nearest part is its top corner.
   ASSERT_TRUE(CollideBoxCircle(diamond, {{0, std::sqrt(2.0f) + 0.4f}, 0.5f}, &m));
@@ -207,7 +207,7 @@ TEST(CollideBoxCircleTest, NonFiniteInputNeverTouches) {
 
 bool SamePoints(const Manifold& a, const Manifold& b) {
   if (a.pointCount != b.pointCount) return false;
-  auto near = [](Vec2 p, Vec2 q) { return std::fabs(p.x - q.x) < kTol && std::fabs(p.y - q.y) < kTol; };
+  auto near = [](Vec2 p, Vec2 q) { return std::fabs(p.x - q.x) < kGeometryTol && std::fabs(p.y - q.y) < kGeometryTol; };
   if (a.pointCount == 1) return near(a.points[0], b.points[0]);
   return (near(a.points[0], b.points[0]) && near(a.points[1], b.points[1])) ||
          (near(a.points[0], b.points[1]) && near(a.points[1], b.points[0]));
@@ -218,7 +218,7 @@ TEST(CollideBoxesTest, SideOverlapGivesTwoClippedPoints) {
   Manifold m;
   ASSERT_TRUE(CollideBoxes(a, b, &m));
   ExpectVec(m.normal, {1, 0}, "normal");
-  EXPECT_NEAR(m.depth, 0.5f, kTol);
+  EXPECT_NEAR(m.depth, 0.5f, kGeometryTol);
   ASSERT_EQ(m.pointCount, 2);
   Manifold expected;
   expected.pointCount = 2;
@@ -239,7 +239,7 @@ TEST(CollideBoxesTest, CornerIntoAFaceGivesOnePoint) {
   Manifold m;
   ASSERT_TRUE(CollideBoxes(floor, diamond, &m));
   ExpectVec(m.normal, {0, 1}, "normal");
-  EXPECT_NEAR(m.depth, 0.1f, kTol);
+  EXPECT_NEAR(m.depth, 0.1f, kGeometryTol);
   ASSERT_EQ(m.pointCount, 1);
   ExpectVec(m.points[0], {0, 0.95f}, "point");
 
@@ -258,13 +258,13 @@ TEST(CollideBoxesTest, SeparatedTouchingAndCoincident) {
   EXPECT_FALSE(CollideBoxes({{0, 0}, {1, 1}, 45}, {{2.45f, 0}, {1, 1}, 0}, nullptr));
 
   ASSERT_TRUE(CollideBoxes({{0, 0}, {1, 1}, 0}, {{2, 0}, {1, 1}, 0}, &m));
-  EXPECT_NEAR(m.depth, 0, kTol);
+  EXPECT_NEAR(m.depth, 0, kGeometryTol);
   ExpectVec(m.normal, {1, 0}, "touching normal");
 
   // Coincident squares tie on every axis and go up; oblong ones take their thin axis.
   ASSERT_TRUE(CollideBoxes({{5, 5}, {1, 1}, 0}, {{5, 5}, {1, 1}, 0}, &m));
   ExpectVec(m.normal, {0, 1}, "coincident normal");
-  EXPECT_NEAR(m.depth, 2, kTol);
+  EXPECT_NEAR(m.depth, 2, kGeometryTol);
   ASSERT_TRUE(CollideBoxes({{5, 5}, {1, 2}, 0}, {{5, 5}, {1, 2}, 0}, &m));
   ExpectVec(m.normal, {1, 0}, "coincident oblong normal");
 }
@@ -273,7 +273,7 @@ TEST(CollideBoxesTest, DegenerateAndNonFiniteBoxes) {
   Manifold m;
   ASSERT_TRUE(CollideBoxes({{0, 0}, {1, 1}, 0}, {{0.2f, 0.9f}, {0, 0}, 0}, &m));  // a point inside
   ExpectVec(m.normal, {0, 1}, "normal");
-  EXPECT_NEAR(m.depth, 0.1f, kTol);
+  EXPECT_NEAR(m.depth, 0.1f, kGeometryTol);
   EXPECT_GE(m.pointCount, 1);
   ExpectVec(m.points[0], {0.2f, 0.95f}, "point");
 

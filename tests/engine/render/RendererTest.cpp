@@ -24,7 +24,7 @@ using engine::World;
 using testing::ElementsAre;
 using testsupport::RecordingBackend;
 
-constexpr float kTol = 1e-3f;
+constexpr float kRendererTol = 1e-3f;
 
 // A world with screen canvases. The back end is the reference size
 // (750 x 1334 pixels), so one canvas unit is one pixel and canvas (0, 0)
@@ -149,16 +149,16 @@ TEST_F(RendererTest, MasksClipTheirDescendantsToTheirWorldRectangle) {
   EXPECT_EQ(list.items[4].clip, -1);
   const engine::Rect& outer = list.clips[static_cast<size_t>(list.items[1].clip)];
   float s = engine::kCanvasScale;
-  EXPECT_NEAR(outer.xMin(), 0 * s, kTol);
-  EXPECT_NEAR(outer.xMax(), 200 * s, kTol);
-  EXPECT_NEAR(outer.yMin(), -100 * s, kTol);
-  EXPECT_NEAR(outer.yMax(), 100 * s, kTol);
+  EXPECT_NEAR(outer.xMin(), 0 * s, kRendererTol);
+  EXPECT_NEAR(outer.xMax(), 200 * s, kRendererTol);
+  EXPECT_NEAR(outer.yMin(), -100 * s, kRendererTol);
+  EXPECT_NEAR(outer.yMax(), 100 * s, kRendererTol);
   // The nested mask is cut down to the outer one.
   const engine::Rect& deep = list.clips[static_cast<size_t>(list.items[3].clip)];
-  EXPECT_NEAR(deep.xMin(), 50 * s, kTol);
-  EXPECT_NEAR(deep.xMax(), 150 * s, kTol);
-  EXPECT_NEAR(deep.yMin(), -100 * s, kTol);
-  EXPECT_NEAR(deep.yMax(), 100 * s, kTol);
+  EXPECT_NEAR(deep.xMin(), 50 * s, kRendererTol);
+  EXPECT_NEAR(deep.xMax(), 150 * s, kRendererTol);
+  EXPECT_NEAR(deep.yMin(), -100 * s, kRendererTol);
+  EXPECT_NEAR(deep.yMax(), 100 * s, kRendererTol);
 
   backend.ClearRecord();
   renderer.Draw(world, engine::Color::Black());
@@ -166,10 +166,10 @@ TEST_F(RendererTest, MasksClipTheirDescendantsToTheirWorldRectangle) {
                                            "push", "image deep", "pop", "image after"));
   ASSERT_FALSE(backend.Clips().empty());
   const auto& push = backend.Clips().front();
-  EXPECT_NEAR(push.x, 375, kTol);
-  EXPECT_NEAR(push.y, 567, kTol);
-  EXPECT_NEAR(push.w, 200, kTol);
-  EXPECT_NEAR(push.h, 200, kTol);
+  EXPECT_NEAR(push.x, 375, kRendererTol);
+  EXPECT_NEAR(push.y, 567, kRendererTol);
+  EXPECT_NEAR(push.w, 200, kRendererTol);
+  EXPECT_NEAR(push.h, 200, kRendererTol);
   EXPECT_EQ(backend.FramesBegun(), 1);
   EXPECT_EQ(backend.FramesEnded(), 1);
 }
@@ -179,15 +179,15 @@ TEST_F(RendererTest, ImageCommandPlacesTheRectangleInPixels) {
   Object* o = Img(root, "pic", {-100, 200}, {120, 60});
   o->GetComponent<Image>()->SetColor(engine::Color::Hex(0xff8000, 0.5f));
   const ImageDrawCommand& cmd = DrawOne(o);
-  EXPECT_NEAR(cmd.center.x, 275, kTol);
-  EXPECT_NEAR(cmd.center.y, 467, kTol);
-  EXPECT_NEAR(cmd.width, 120, kTol);
-  EXPECT_NEAR(cmd.height, 60, kTol);
+  EXPECT_NEAR(cmd.center.x, 275, kRendererTol);
+  EXPECT_NEAR(cmd.center.y, 467, kRendererTol);
+  EXPECT_NEAR(cmd.width, 120, kRendererTol);
+  EXPECT_NEAR(cmd.height, 60, kRendererTol);
   EXPECT_EQ(cmd.u0, 0);
   EXPECT_EQ(cmd.v0, 0);
   EXPECT_EQ(cmd.u1, 1);
   EXPECT_EQ(cmd.v1, 1);
-  EXPECT_NEAR(cmd.angleDegrees, 0, kTol);
+  EXPECT_NEAR(cmd.angleDegrees, 0, kRendererTol);
   EXPECT_FALSE(cmd.flipX);
   EXPECT_FLOAT_EQ(cmd.color.a, 0.5f);
   EXPECT_FLOAT_EQ(cmd.color.g, 128 / 255.0f);
@@ -195,8 +195,8 @@ TEST_F(RendererTest, ImageCommandPlacesTheRectangleInPixels) {
   // A pivot off the centre moves the rectangle, not the object.
   o->SetPivot({0, 0});
   const ImageDrawCommand& moved = DrawOne(o);
-  EXPECT_NEAR(moved.center.x, 275 + 60, kTol);
-  EXPECT_NEAR(moved.center.y, 467 - 30, kTol);
+  EXPECT_NEAR(moved.center.x, 275 + 60, kRendererTol);
+  EXPECT_NEAR(moved.center.y, 467 - 30, kRendererTol);
 }
 
 TEST_F(RendererTest, InvisibleImagesAreNotDrawn) {
@@ -232,14 +232,14 @@ TEST_P(ImageFillTest, KeepsTheFilledPartOfRectangleAndPicture) {
   image->SetFillOrigin(c.origin);
   image->SetFillAmount(c.amount);
   const ImageDrawCommand& cmd = DrawOne(o);
-  EXPECT_NEAR(cmd.center.x, c.center.x, kTol);
-  EXPECT_NEAR(cmd.center.y, c.center.y, kTol);
-  EXPECT_NEAR(cmd.width, c.size.x, kTol);
-  EXPECT_NEAR(cmd.height, c.size.y, kTol);
-  EXPECT_NEAR(cmd.u0, c.u0, kTol);
-  EXPECT_NEAR(cmd.v0, c.v0, kTol);
-  EXPECT_NEAR(cmd.u1, c.u1, kTol);
-  EXPECT_NEAR(cmd.v1, c.v1, kTol);
+  EXPECT_NEAR(cmd.center.x, c.center.x, kRendererTol);
+  EXPECT_NEAR(cmd.center.y, c.center.y, kRendererTol);
+  EXPECT_NEAR(cmd.width, c.size.x, kRendererTol);
+  EXPECT_NEAR(cmd.height, c.size.y, kRendererTol);
+  EXPECT_NEAR(cmd.u0, c.u0, kRendererTol);
+  EXPECT_NEAR(cmd.v0, c.v0, kRendererTol);
+  EXPECT_NEAR(cmd.u1, c.u1, kRendererTol);
+  EXPECT_NEAR(cmd.v1, c.v1, kRendererTol);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -330,11 +330,11 @@ TEST_F(RendererTest, FillFollowsTheObjectsRotation) {
   image->SetFillAmount(0.25f);
   // The kept left quarter has turned to the bottom.
   const ImageDrawCommand& cmd = DrawOne(o);
-  EXPECT_NEAR(cmd.center.x, 375, kTol);
-  EXPECT_NEAR(cmd.center.y, 667 + 37.5f, kTol);
-  EXPECT_NEAR(cmd.width, 25, kTol);
-  EXPECT_NEAR(cmd.height, 50, kTol);
-  EXPECT_NEAR(cmd.angleDegrees, -90, kTol);
+  EXPECT_NEAR(cmd.center.x, 375, kRendererTol);
+  EXPECT_NEAR(cmd.center.y, 667 + 37.5f, kRendererTol);
+  EXPECT_NEAR(cmd.width, 25, kRendererTol);
+  EXPECT_NEAR(cmd.height, 50, kRendererTol);
+  EXPECT_NEAR(cmd.angleDegrees, -90, kRendererTol);
 }
 
 // Screen angles run clockwise; world rotations counter-clockwise. A mirrored
@@ -360,10 +360,10 @@ TEST_P(ImageAngleTest, AngleSignAndMirroring) {
   float diff = std::fmod(cmd.angleDegrees - c.angle + 720.0f, 360.0f);
   EXPECT_TRUE(diff < 0.01f || diff > 359.99f) << "angle " << cmd.angleDegrees;
   EXPECT_EQ(cmd.flipX, c.flipX);
-  EXPECT_NEAR(cmd.width, 100 * std::fabs(c.scale.x), kTol);
-  EXPECT_NEAR(cmd.height, 50 * std::fabs(c.scale.y), kTol);
-  EXPECT_NEAR(cmd.center.x, 425, kTol);
-  EXPECT_NEAR(cmd.center.y, 667, kTol);
+  EXPECT_NEAR(cmd.width, 100 * std::fabs(c.scale.x), kRendererTol);
+  EXPECT_NEAR(cmd.height, 50 * std::fabs(c.scale.y), kRendererTol);
+  EXPECT_NEAR(cmd.center.x, 425, kRendererTol);
+  EXPECT_NEAR(cmd.center.y, 667, kRendererTol);
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, ImageAngleTest,
@@ -389,17 +389,17 @@ TEST_F(RendererTest, PreserveAspectFitsThePictureInsideTheRectangle) {
   wide->GetComponent<Image>()->SetPreserveAspect(true);
   tall->GetComponent<Image>()->SetPreserveAspect(true);
   const ImageDrawCommand& w = DrawOne(wide);
-  EXPECT_NEAR(w.width, 100, kTol);
-  EXPECT_NEAR(w.height, 50, kTol);
-  EXPECT_NEAR(w.center.y, 667, kTol);
+  EXPECT_NEAR(w.width, 100, kRendererTol);
+  EXPECT_NEAR(w.height, 50, kRendererTol);
+  EXPECT_NEAR(w.center.y, 667, kRendererTol);
   const ImageDrawCommand& t = DrawOne(tall);
-  EXPECT_NEAR(t.width, 50, kTol);
-  EXPECT_NEAR(t.height, 100, kTol);
+  EXPECT_NEAR(t.width, 50, kRendererTol);
+  EXPECT_NEAR(t.height, 100, kRendererTol);
 
   // Unknown pictures keep the rectangle.
   Object* unknown = Img(root, "unknown", {0, 0}, {100, 100});
   unknown->GetComponent<Image>()->SetPreserveAspect(true);
-  EXPECT_NEAR(DrawOne(unknown).height, 100, kTol);
+  EXPECT_NEAR(DrawOne(unknown).height, 100, kRendererTol);
 }
 
 TEST_F(RendererTest, SetNativeSizeAsksTheActiveBackend) {
@@ -429,12 +429,12 @@ TEST_F(RendererTest, TextCommandCarriesItsLayout) {
   ASSERT_EQ(backend.Texts().size(), 1u);
   const auto& cmd = backend.Texts().front();
   EXPECT_EQ(cmd.text, "Stage 12");
-  EXPECT_NEAR(cmd.fontPixels, 40, kTol);
-  EXPECT_NEAR(cmd.outlinePixels, 3, kTol);
-  EXPECT_NEAR(cmd.center.x, 375, kTol);
-  EXPECT_NEAR(cmd.center.y, 767, kTol);
-  EXPECT_NEAR(cmd.width, 300, kTol);
-  EXPECT_NEAR(cmd.height, 80, kTol);
+  EXPECT_NEAR(cmd.fontPixels, 40, kRendererTol);
+  EXPECT_NEAR(cmd.outlinePixels, 3, kRendererTol);
+  EXPECT_NEAR(cmd.center.x, 375, kRendererTol);
+  EXPECT_NEAR(cmd.center.y, 767, kRendererTol);
+  EXPECT_NEAR(cmd.width, 300, kRendererTol);
+  EXPECT_NEAR(cmd.height, 80, kRendererTol);
   EXPECT_EQ(cmd.alignH, engine::TextAlignH::Left);
   EXPECT_EQ(cmd.alignV, engine::TextAlignV::Top);
 
@@ -448,10 +448,10 @@ TEST_F(RendererTest, ASmallerWindowScalesEverythingDown) {
   backend.SetPixelSize(375, 667);
   Object* o = Img(Screen("root"), "pic", {100, 0}, {100, 50});
   const ImageDrawCommand& cmd = DrawOne(o);
-  EXPECT_NEAR(cmd.center.x, 187.5f + 50, kTol);
-  EXPECT_NEAR(cmd.center.y, 333.5f, kTol);
-  EXPECT_NEAR(cmd.width, 50, kTol);
-  EXPECT_NEAR(cmd.height, 25, kTol);
+  EXPECT_NEAR(cmd.center.x, 187.5f + 50, kRendererTol);
+  EXPECT_NEAR(cmd.center.y, 333.5f, kRendererTol);
+  EXPECT_NEAR(cmd.width, 50, kRendererTol);
+  EXPECT_NEAR(cmd.height, 25, kRendererTol);
 }
 
 struct LetterboxCase {
@@ -497,9 +497,9 @@ TEST_F(RendererTest, DrawingUsesTheLetterboxOfTheBackend) {
   backend.SetPixelSize(1500, 1334);
   Object* o = Img(Screen("root"), "pic");
   const ImageDrawCommand& cmd = DrawOne(o);
-  EXPECT_NEAR(cmd.center.x, 750, kTol);
-  EXPECT_NEAR(cmd.width, 100, kTol);
-  EXPECT_NEAR(renderer.Mapping().X(), 375, kTol);
+  EXPECT_NEAR(cmd.center.x, 750, kRendererTol);
+  EXPECT_NEAR(cmd.width, 100, kRendererTol);
+  EXPECT_NEAR(renderer.Mapping().X(), 375, kRendererTol);
 }
 
 TEST_F(RendererTest, EveryFrameIsDrawnUnlessSkippingIsAsked) {

@@ -20,7 +20,7 @@ using engine::World;
 using testsupport::RecordingBackend;
 
 constexpr float kTick = 0.0625f;  // exact in binary, so ages add up exactly
-constexpr float kTol = 1e-3f;
+constexpr float kTrailTol = 1e-3f;
 constexpr float kOverlap = Trail::kSeamOverlapPixels;
 
 // A ball on a screen canvas: the back end has the reference size, so one
@@ -76,12 +76,12 @@ TEST_F(TrailTest, DrawsATaperingFadingChainOfQuadsBehindTheBall) {
   const float alphas[] = {0.875f, 0.625f, 0.375f};
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_NEAR(images[i].height, widths[i], kTol);
-    EXPECT_NEAR(images[i].width, 10 + kOverlap, kTol);
-    EXPECT_NEAR(images[i].color.a, alphas[i], kTol);
-    EXPECT_NEAR(images[i].center.x, 375 + 25 - 10 * i + kOverlap / 2, kTol);
-    EXPECT_NEAR(images[i].center.y, 667, kTol);
-    EXPECT_NEAR(std::fabs(images[i].angleDegrees), 180, kTol);
+    EXPECT_NEAR(images[i].height, widths[i], kTrailTol);
+    EXPECT_NEAR(images[i].width, 10 + kOverlap, kTrailTol);
+    EXPECT_NEAR(images[i].color.a, alphas[i], kTrailTol);
+    EXPECT_NEAR(images[i].center.x, 375 + 25 - 10 * i + kOverlap / 2, kTrailTol);
+    EXPECT_NEAR(images[i].center.y, 667, kTrailTol);
+    EXPECT_NEAR(std::fabs(images[i].angleDegrees), 180, kTrailTol);
     EXPECT_EQ(images[i].picture, "");
   }
 }
@@ -93,8 +93,8 @@ TEST_F(TrailTest, QuadsLieAlongTheDirectionOfTravel) {
   MoveAndTick(10, 10);
   auto images = Draw();
   ASSERT_EQ(images.size(), 1u);
-  EXPECT_NEAR(std::fmod(images[0].angleDegrees + 360, 180), 135, kTol);
-  EXPECT_NEAR(images[0].width, 10 * std::sqrt(2.0f) + kOverlap, kTol);
+  EXPECT_NEAR(std::fmod(images[0].angleDegrees + 360, 180), 135, kTrailTol);
+  EXPECT_NEAR(images[0].width, 10 * std::sqrt(2.0f) + kOverlap, kTrailTol);
 }
 
 TEST_F(TrailTest, WidthsAndTheMoveThresholdFollowTheObjectsScale) {
@@ -107,8 +107,8 @@ TEST_F(TrailTest, WidthsAndTheMoveThresholdFollowTheObjectsScale) {
   ASSERT_EQ(trail->Points().size(), 2u);
   auto images = Draw();
   ASSERT_EQ(images.size(), 1u);
-  EXPECT_NEAR(images[0].width, 10 + kOverlap, kTol);  // 5 units at scale 2
-  EXPECT_NEAR(images[0].height, 30, kTol);            // 15 (a quarter of the way down) at scale 2
+  EXPECT_NEAR(images[0].width, 10 + kOverlap, kTrailTol);  // 5 units at scale 2
+  EXPECT_NEAR(images[0].height, 30, kTrailTol);            // 15 (a quarter of the way down) at scale 2
 }
 
 TEST_F(TrailTest, ColoursRunFromStartToEndTimesTheGraphicsColour) {
@@ -122,10 +122,10 @@ TEST_F(TrailTest, ColoursRunFromStartToEndTimesTheGraphicsColour) {
   auto images = Draw();
   ASSERT_EQ(images.size(), 2u);
   // Mid ages 1/8 and 3/8 of the window.
-  EXPECT_NEAR(images[0].color.r, 0.5f * 0.875f, kTol);
-  EXPECT_NEAR(images[0].color.b, 0.125f, kTol);
-  EXPECT_NEAR(images[1].color.r, 0.5f * 0.625f, kTol);
-  EXPECT_NEAR(images[1].color.a, 0.5f, kTol);
+  EXPECT_NEAR(images[0].color.r, 0.5f * 0.875f, kTrailTol);
+  EXPECT_NEAR(images[0].color.b, 0.125f, kTrailTol);
+  EXPECT_NEAR(images[1].color.r, 0.5f * 0.625f, kTrailTol);
+  EXPECT_NEAR(images[1].color.a, 0.5f, kTrailTol);
   EXPECT_EQ(images[1].picture, "art/effects/trail.svg");
 }
 
@@ -137,7 +137,7 @@ TEST_F(TrailTest, WhenItStopsEmittingTheTailFadesOutAndTheHeadNoLongerFollows) {
   EXPECT_EQ(trail->Points().size(), 2u);
   auto images = Draw();
   ASSERT_EQ(images.size(), 1u);
-  EXPECT_NEAR(images[0].center.x, 375 + 5 + kOverlap / 2, kTol);  // between the old points only
+  EXPECT_NEAR(images[0].center.x, 375 + 5 + kOverlap / 2, kTrailTol);  // between the old points only
   for (int i = 0; i < 4; ++i) MoveAndTick(100, 0);
   EXPECT_TRUE(trail->Points().empty());
   EXPECT_TRUE(Draw().empty());

@@ -13,16 +13,12 @@
 #include "game/app/ClearReport.h"
 #include "game/app/CommandLine.h"
 #include "game/stage/StageStatus.h"
+#include "tests/game/app/ParseArgs.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::optional<CommandLine> Parse(std::vector<const char*> args, std::string* error) {
-  args.insert(args.begin(), "paddlenova");
-  return ParseCommandLine(static_cast<int>(args.size()), args.data(), error);
-}
 
 TEST(ClearReportOptionsTest, ReadsTheReportAndCheckOptions) {
   std::string error;

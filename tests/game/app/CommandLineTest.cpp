@@ -4,15 +4,10 @@
 #include <vector>
 
 #include "game/app/CommandLine.h"
+#include "tests/game/app/ParseArgs.h"
 
 namespace game {
 namespace {
-
-std::optional<CommandLine> Parse(std::vector<const char*> args, std::string* error = nullptr) {
-  args.insert(args.begin(), "paddlenova");
-  std::string ignored;
-  return ParseCommandLine(static_cast<int>(args.size()), args.data(), error ? error : &ignored);
-}
 
 TEST(CommandLineTest, ReadsEveryOption) {
   auto cl = Parse({"--stage", "7", "--headless", "--seconds", "41.5", "--screenshot", "out.png", "--seed",

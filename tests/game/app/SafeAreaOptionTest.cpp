@@ -4,14 +4,10 @@
 #include <vector>
 
 #include "game/app/CommandLine.h"
+#include "tests/game/app/ParseArgs.h"
 
 namespace game {
 namespace {
-
-std::optional<CommandLine> Parse(std::vector<const char*> args, std::string* error) {
-  args.insert(args.begin(), "paddlenova");
-  return ParseCommandLine(static_cast<int>(args.size()), args.data(), error);
-}
 
 TEST(SafeAreaOptionTest, ReadsInsetsAndProfiles) {
   std::string error;

@@ -10,6 +10,7 @@
 #include "game/editor/EditorHistory.h"
 #include "game/editor/EditorMissions.h"
 #include "game/editor/EditorStageFiles.h"
+#include "tests/support/FileText.h"
 
 namespace game {
 namespace {
@@ -303,12 +304,7 @@ TEST(EditorBoardTest, LoadingAFileRebuildsAreasAndTracks) {
   EXPECT_EQ(objects[2], (ObjectsData{5, {EID::NORMAL, 3, EColor::ORANGE, 0, 0}}));
 }
 
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::ReadText;
 
 // A loaded stage saved again, as the editor does it: the file's missions
 // replace the suggestion.

@@ -26,18 +26,14 @@
 #include "game/stage/GameBlock.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
+#include "tests/support/FileText.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::ReadText;
 
 class EditorSceneTest : public ::testing::Test {
  protected:

@@ -57,15 +57,15 @@ TEST_F(DropGoldTest, RisesThenFallsEverFaster) {
   EXPECT_NEAR(coin->MoveForce(), force + 0.0002f, 1e-6f);
 }
 
-struct WallCase {
+struct GoldWallCase {
   const char* name;
   float x, xForce, wallX;
 };
 
-class DropGoldWallTest : public DropGoldTest, public ::testing::WithParamInterface<WallCase> {};
+class DropGoldWallTest : public DropGoldTest, public ::testing::WithParamInterface<GoldWallCase> {};
 
 TEST_P(DropGoldWallTest, BouncesOffTheSideWalls) {
-  const WallCase& c = GetParam();
+  const GoldWallCase& c = GetParam();
   DropGold* coin = Coin({c.x, 800});
   coin->SetXForce(c.xForce);
   Frames(1);
@@ -76,21 +76,21 @@ TEST_P(DropGoldWallTest, BouncesOffTheSideWalls) {
 
 // The coin is 40 wide: its centre stops 20 from each wall.
 INSTANTIATE_TEST_SUITE_P(Walls, DropGoldWallTest,
-                         ::testing::Values(WallCase{"Left", -372, -0.01f, -355},
-                                           WallCase{"Right", 380, 0.015f, 355}),
+                         ::testing::Values(GoldWallCase{"Left", -372, -0.01f, -355},
+                                           GoldWallCase{"Right", 380, 0.015f, 355}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct MagnetCase {
+struct GoldMagnetCase {
   const char* name;
   bool magnet;
   Vec2 fromPaddle;  // board units
   float xForce, after;
 };
 
-class DropGoldMagnetTest : public DropGoldTest, public ::testing::WithParamInterface<MagnetCase> {};
+class DropGoldMagnetTest : public DropGoldTest, public ::testing::WithParamInterface<GoldMagnetCase> {};
 
 TEST_P(DropGoldMagnetTest, TheMagnetPullsNearbyCoinsAboveThePaddle) {
-  const MagnetCase& c = GetParam();
+  const GoldMagnetCase& c = GetParam();
   paddle->SetIsMagnet(c.magnet);
   DropGold* coin = Coin(paddleObject->LocalPosition().xy() + c.fromPaddle);
   coin->SetXForce(c.xForce);
@@ -102,13 +102,13 @@ TEST_P(DropGoldMagnetTest, TheMagnetPullsNearbyCoinsAboveThePaddle) {
 // World distance 2 is about 267 board units; the pull is 0.005 a frame, never past 0.1.
 INSTANTIATE_TEST_SUITE_P(
     Pulls, DropGoldMagnetTest,
-    ::testing::Values(MagnetCase{"LeftOfThePaddle", true, {-150, 100}, 0.0f, 0.005f},
-                      MagnetCase{"RightOfThePaddle", true, {150, 100}, 0.0f, -0.005f},
-                      MagnetCase{"NoFasterThanTheLimit", true, {-100, 50}, 0.098f, 0.1f},
-                      MagnetCase{"NoFasterThanTheLimitLeftward", true, {100, 50}, -0.097f, -0.1f},
-                      MagnetCase{"TooFar", true, {-250, 150}, 0.0f, 0.0f},
-                      MagnetCase{"BelowThePaddle", true, {-150, -60}, 0.0f, 0.0f},
-                      MagnetCase{"MagnetOff", false, {-150, 100}, 0.0f, 0.0f}),
+    ::testing::Values(GoldMagnetCase{"LeftOfThePaddle", true, {-150, 100}, 0.0f, 0.005f},
+                      GoldMagnetCase{"RightOfThePaddle", true, {150, 100}, 0.0f, -0.005f},
+                      GoldMagnetCase{"NoFasterThanTheLimit", true, {-100, 50}, 0.098f, 0.1f},
+                      GoldMagnetCase{"NoFasterThanTheLimitLeftward", true, {100, 50}, -0.097f, -0.1f},
+                      GoldMagnetCase{"TooFar", true, {-250, 150}, 0.0f, 0.0f},
+                      GoldMagnetCase{"BelowThePaddle", true, {-150, -60}, 0.0f, 0.0f},
+                      GoldMagnetCase{"MagnetOff", false, {-150, 100}, 0.0f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DropGoldTest, APulledCoinGainsAFrameAtATime) {

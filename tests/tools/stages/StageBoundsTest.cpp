@@ -12,6 +12,7 @@
 #include "game/stage/StageFile.h"
 #include "game/stage/check/StageCheckCommand.h"
 #include "game/stage/check/StageValidator.h"
+#include "tests/tools/stages/JoinedLines.h"
 
 namespace stagetools {
 namespace {
@@ -45,12 +46,6 @@ std::string Blocks(int count, int mapSize = 1) {
     data.ObjectColor.push_back(1);
   }
   return engine::ToJson(data);
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& l : lines) all += l + "\n";
-  return all;
 }
 
 // The game refuses what is beyond its limits; the checker must refuse the

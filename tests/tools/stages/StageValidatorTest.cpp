@@ -8,6 +8,7 @@
 
 #include "game/stage/check/StageCheckCommand.h"
 #include "game/stage/check/StageValidator.h"
+#include "tests/tools/stages/JoinedLines.h"
 
 namespace stagetools {
 namespace {
@@ -23,12 +24,6 @@ std::string Fixture(const std::string& name) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string all;
-  for (const std::string& l : lines) all += l + "\n";
-  return all;
 }
 
 TEST(StageValidatorTest, GoodStagesHaveNoFault) {

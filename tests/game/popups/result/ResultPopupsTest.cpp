@@ -36,11 +36,12 @@
 #include "platform/analytics/Analytics.h"
 #include "platform/kit/Answers.h"
 #include "tests/game/progress/ProgressFixture.h"
+#include "tests/support/FrameTime.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
 
 class ResultPopupsTest : public progress_test::ProgressFixture {
  protected:

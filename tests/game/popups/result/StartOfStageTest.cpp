@@ -27,11 +27,12 @@
 #include "game/stage/BoosterManager.h"
 #include "game/stage/StageManager.h"
 #include "game/stage/StageStatus.h"
+#include "tests/support/FrameTime.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
 
 class StartOfStageTest : public testing::Test {
  protected:

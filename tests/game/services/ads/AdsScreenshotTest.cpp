@@ -31,11 +31,12 @@
 #include "tests/game/progress/ProgressFixture.h"
 #include "tests/support/HeadlessPhone.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/FrameTime.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
 
 class AdsScreenshotTest : public progress_test::ProgressFixture {};
 

@@ -27,11 +27,12 @@
 #include "platform/ads/AdScreen.h"
 #include "platform/ads/AdUnit.h"
 #include "tests/game/progress/ProgressFixture.h"
+#include "tests/support/FrameTime.h"
 
 namespace game {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
 using platform::ads::AdKit;
 using platform::ads::AdScreen;
 using platform::ads::RewardedVideo;

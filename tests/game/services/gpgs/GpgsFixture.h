@@ -26,10 +26,11 @@
 #include "platform/kit/Answers.h"
 #include "platform/saves/SavedGames.h"
 #include "tests/game/progress/ProgressFixture.h"
+#include "tests/support/FrameTime.h"
 
 namespace game::gpgs_test {
 
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
 
 // One installation of the game: a data folder, a world with the player
 // data, a popup stack and the two managers; the cloud folder is shared by

@@ -27,13 +27,14 @@
 #include "platform/kit/Answers.h"
 #include "platform/saves/SavedGames.h"
 #include "tests/game/progress/ProgressFixture.h"
+#include "tests/support/FrameTime.h"
 #include "tests/support/HeadlessPhone.h"
 
 namespace game {
 namespace {
 
 using platform::games::GameServices;
-constexpr float kFrame = 1.0f / 60;
+using test_support::kFrame;
 
 class GpgsScreenshotTest : public progress_test::ProgressFixture {};
 
