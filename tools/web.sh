@@ -67,11 +67,13 @@ fi
 # Debian's emscripten runs its JavaScript tools with the modules Debian
 # packs in /usr/share/nodejs, which a node from elsewhere does not look in.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-# -O2 without LTO keeps the build quick enough for CI.
+# -O2 without LTO, as a unity build (a few large sources a library), keeps
+# the build quick enough for CI.
 emcmake cmake -S "$root" -B "$work" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
   -DPADDLENOVA_SQLITE_SOURCE="$tools/node_modules/better-sqlite3/deps/sqlite3" >/dev/null
-cmake --build "$work" -j"${JOBS:-4}" --target paddlenova
+cmake --build "$work" -j"${JOBS:-$(nproc 2>/dev/null || echo 2)}" --target paddlenova
 
 mkdir -p "$out/fonts"
 cp "$work/paddlenova.js" "$work/paddlenova.wasm" "$work/paddlenova.data" "$out/"
