@@ -56,8 +56,10 @@ inline std::unique_ptr<engine::World> StartWithSixBalls(const std::string& conte
 template <typename Make, typename UsedUp, typename Body, typename Report>
 void RunOnBoard(benchmark::State& state, Make make, UsedUp usedUp, Body body, Report report) {
   auto world = make();
+  int boards = 1;
   for (auto _ : state) {
     if (usedUp()) {
+      ++boards;
       state.PauseTiming();
       world.reset();
       world = make();
@@ -65,6 +67,7 @@ void RunOnBoard(benchmark::State& state, Make make, UsedUp usedUp, Body body, Re
     }
     body(*world);
   }
+  state.counters["boards"] = boards;
   report();
 }
 

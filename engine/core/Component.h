@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/sequence/Scheduler.h"
 
@@ -77,6 +78,7 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+  unsigned char hooks_ = hooks::kAll;  // the hooks its class overrides
   unsigned long long serial_ = 0;
 };
 

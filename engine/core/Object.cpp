@@ -206,8 +206,9 @@ void Object::ApplyLayout() {
   for (Object* child : children_) child->ApplyLayout();
 }
 
-void Object::AttachComponent(Component* component) {
+void Object::AttachComponent(Component* component, unsigned char hooks) {
   component->object_ = this;
+  component->hooks_ = hooks;
   world_->OnComponentAttached(component);
 }
 

@@ -91,8 +91,11 @@ class World {
   void RunPendingStarts();
   void FlushDestroyed();
   void MarkGone(Object* object);
-  void FreeObject(Object* object);
+  // Marks the object and its subtree as going, listing them children first.
+  void CollectFreed(Object* object, std::vector<Object*>& out);
   void CollectComponents(std::vector<Component*>& out) const;
+  // Drops destroyed components from the world's lists, before their memory goes.
+  void ForgetDestroyedComponents();
 
   Time time_;
   Scheduler scheduler_;
@@ -102,6 +105,10 @@ class World {
   std::vector<std::unique_ptr<Object>> owned_;
   std::vector<Object*> roots_;
   std::vector<Component*> components_;  // in attachment order
+  // The same order, only those whose class overrides the hook, and those
+  // not started yet: a step or frame visits just these.
+  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+  std::vector<Component*> unstarted_;
   std::vector<Object*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<Component*> batchedWake_;

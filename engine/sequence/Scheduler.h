@@ -64,6 +64,14 @@ class Scheduler {
   bool WasStoppedWhileRunning(SequenceId id) const;
   long long frame_ = 0;
   long long step_ = 0;
+  // Whether a pass may find a sequence to resume: one of its waits was left
+  // by the last run, or began since (`seen` is the count it last saw).
+  struct Watch {
+    bool waiting = true;
+    unsigned long long seen = 0;
+    bool Idle(unsigned long long begun);
+  };
+  Watch physicsWatch_, endOfFrameWatch_;
 };
 
 }  // namespace engine
