@@ -60,6 +60,8 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // Only for components that asked with Object::WatchTransform.
+  virtual void OnTransformChanged() {}
 
   // Contacts with solid colliders, and with triggers (either side).
   virtual void OnContactBegin(const Contact&) {}

@@ -113,6 +113,11 @@ class Object {
   template <typename T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Components told (OnTransformChanged) whenever this object or an
+  // ancestor moves, turns, scales or changes parent. The hook must not
+  // change the watchers.
+  void WatchTransform(Component* component);
+  void UnwatchTransform(Component* component);
   // The per-step and per-frame hooks T overrides (`hooks` bits), so the
   // world calls only those. Named through T, a hook T leaves alone is still
   // Component's; one T hides from this class counts as overridden.
@@ -143,6 +148,7 @@ class Object {
   bool activeInHierarchy_ = true;
   bool dontDestroyOnLoad_ = false;
   bool freeing_ = false;  // the world frees it at this end of frame
+  std::vector<Component*> transformWatchers_;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
