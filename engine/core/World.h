@@ -130,7 +130,9 @@ template <typename T>
 void FindAll(const Object* o, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
   if (o->IsDestroyed()) return;
   if (!includeInactive && !o->ActiveSelf()) return;
-  for (T* t : o->GetComponents<T>()) {
+  for (const auto& c : o->Components()) {
+    T* t = dynamic_cast<T*>(c.get());
+    if (!t) continue;
     if (!includeInactive && !t->Enabled()) continue;
     if (t->IsDestroyed()) continue;
     out.push_back(t);

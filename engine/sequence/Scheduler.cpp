@@ -184,8 +184,7 @@ void Scheduler::RunPass(Pass pass, float gameDelta, float realDelta) {
     Entry& e = entries_[i];
     const SequenceId id = e.id;
     if (e.dead) continue;
-    auto token = e.ownerToken.lock();
-    if (e.owner && (!token || token->gone)) {
+    if (e.owner && (!e.ownerToken || e.ownerToken->gone)) {
       e.dead = true;
       DestroyChain(e.root);
       e.root = {};
@@ -237,8 +236,7 @@ void Scheduler::RunPass(Pass pass, float gameDelta, float realDelta) {
   for (auto id : ready) {
     Entry* e = Find(id);
     if (!e) continue;
-    auto token = e->ownerToken.lock();
-    if (e->owner && (!token || token->gone)) continue;
+    if (e->owner && (!e->ownerToken || e->ownerToken->gone)) continue;
     Entry copy = *e;
     Resume(copy);
   }

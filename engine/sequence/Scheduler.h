@@ -40,7 +40,9 @@ class Scheduler {
   struct Entry {
     SequenceId id = 0;
     const Component* owner = nullptr;
-    std::weak_ptr<LifeToken> ownerToken;
+    // Held, not watched: a component marks its token gone when it goes, and
+    // a pass reads that without taking a lock per sequence.
+    std::shared_ptr<LifeToken> ownerToken;
     Sequence::Handle root;
     bool dead = false;
   };
