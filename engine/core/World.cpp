@@ -212,6 +212,11 @@ void World::CollectComponents(std::vector<Component*>& out) const {
 }
 
 void World::RunPendingStarts() {
+  // A component can only become ready to start through a change that moves
+  // the tree version (attached, enabled, activated, re-parented); a change
+  // made by a Start below brings another look next time.
+  if (startsCheckedAt_ == hierarchyVersion_) return;
+  startsCheckedAt_ = hierarchyVersion_;
   // Starting may create components that also need starting this frame;
   // they join the end of the list. Those that cannot start yet stay.
   for (size_t i = 0; i < unstarted_.size(); ++i) {

@@ -123,6 +123,8 @@ class World {
   }
   unsigned long long nextSerial_ = 1;
   unsigned long long hierarchyVersion_ = 0;
+  // The tree version the unstarted components were last looked at in.
+  unsigned long long startsCheckedAt_ = ~0ull;
 };
 
 namespace world_detail {
