@@ -52,12 +52,16 @@ inline std::unique_ptr<engine::World> StartWithSixBalls(const std::string& conte
 
 // Runs `body` once per iteration on the world `make` builds, building a new
 // one outside the timing whenever `usedUp` says play has changed it too much;
-// `report` sets the counters while the last world still stands.
+// `report` sets the counters while the last world still stands. `usedUp` is
+// asked every 64 iterations, so its own cost stays out of the figure.
 template <typename Make, typename UsedUp, typename Body, typename Report>
 void RunOnBoard(benchmark::State& state, Make make, UsedUp usedUp, Body body, Report report) {
   auto world = make();
+  int boards = 1;
+  unsigned iteration = 0;
   for (auto _ : state) {
-    if (usedUp()) {
+    if (++iteration % 64 == 0 && usedUp()) {
+      ++boards;
       state.PauseTiming();
       world.reset();
       world = make();
@@ -65,6 +69,7 @@ void RunOnBoard(benchmark::State& state, Make make, UsedUp usedUp, Body body, Re
     }
     body(*world);
   }
+  state.counters["boards"] = boards;
   report();
 }
 

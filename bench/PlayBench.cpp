@@ -11,6 +11,7 @@
 #include "game/play/PlayerManager.h"
 #include "game/stage/BlockManager.h"
 #include "game/stage/SpawnerObstacle.h"
+#include "game/stage/SummonBossObstacle.h"
 
 namespace {
 
@@ -52,14 +53,20 @@ std::string BusyBoardContent() {
     std::ostringstream map;
     map << "{\"StageNumber\":1,\"MapSize\":5,\"MissionData\":[6001],\"ObjectXY\":[" << xy
         << "],\"ObjectID\":[" << id << "],\"ObjectHP\":[" << hp << "],\"ObjectColor\":[" << color
-        << "],\"MoveBlockDatas\":[],\"BossHps\":[100000]}";
+        << "],\"MoveBlockDatas\":[],\"BossHps\":[999]}";
     return bench::WriteStage1("paddlenova-bench-busy", map.str());
   }();
   return dir;
 }
 
+// The boss of the board being measured; stage files cap its hit points, so
+// a board whose boss comes near its end is replaced before it breaks.
+game::SummonBossObstacle* busyBoss = nullptr;
+
 std::unique_ptr<engine::World> BusyWorld() {
   auto world = bench::StartWithSixBalls(BusyBoardContent());
+  auto bosses = world->FindObjectsOfType<game::SummonBossObstacle>();
+  busyBoss = bosses.empty() ? nullptr : bosses.front();
   for (auto* spawner : world->FindObjectsOfType<game::SpawnerObstacle>())
     for (int i = 0; i < 2; ++i) spawner->CreateMob();
   game::PlayerManager::GetInstance()->Item_laser();
@@ -73,7 +80,8 @@ void RunBusy(benchmark::State& state, Body body) {
       state, BusyWorld,
       [] {
         return game::BallManager::GetInstance()->GetBallCount() < 6 ||
-               game::BlockManager::GetInstance()->Mobs().size() < 30;
+               game::BlockManager::GetInstance()->Mobs().size() < 30 || !busyBoss ||
+               busyBoss->TotalDamage() > 900;
       },
       body,
       [&] {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Hooks.h"
 #include "engine/core/Ref.h"
 #include "engine/sequence/Scheduler.h"
 
@@ -59,6 +60,8 @@ class Component {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
+  // Only for components that asked with Object::WatchTransform.
+  virtual void OnTransformChanged() {}
 
   // Contacts with solid colliders, and with triggers (either side).
   virtual void OnContactBegin(const Contact&) {}
@@ -77,6 +80,7 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+  unsigned char hooks_ = hooks::kAll;  // the hooks its class overrides
   unsigned long long serial_ = 0;
 };
 

@@ -26,13 +26,32 @@ Object::Object(World* world, std::string name, unsigned long long serial)
 
 void Object::TransformChanged() {
   unsigned long long stamp = NextTransformStamp();
+  auto renew = [stamp](Object* o) {
+    o->transformStamp_ = stamp;
+    for (Component* c : o->transformWatchers_) c->OnTransformChanged();
+  };
+  // Most moving things (balls, drops) have no children that matter here.
+  if (children_.empty()) {
+    renew(this);
+    return;
+  }
   std::vector<Object*> stack{this};
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
-    o->transformStamp_ = stamp;
+    renew(o);
     for (Object* child : o->children_) stack.push_back(child);
   }
+}
+
+void Object::WatchTransform(Component* component) {
+  if (std::find(transformWatchers_.begin(), transformWatchers_.end(), component) == transformWatchers_.end())
+    transformWatchers_.push_back(component);
+}
+
+void Object::UnwatchTransform(Component* component) {
+  transformWatchers_.erase(std::remove(transformWatchers_.begin(), transformWatchers_.end(), component),
+                           transformWatchers_.end());
 }
 
 // Setting the same value again (common in layout code) keeps the stamp.
@@ -206,8 +225,9 @@ void Object::ApplyLayout() {
   for (Object* child : children_) child->ApplyLayout();
 }
 
-void Object::AttachComponent(Component* component) {
+void Object::AttachComponent(Component* component, unsigned char hooks) {
   component->object_ = this;
+  component->hooks_ = hooks;
   world_->OnComponentAttached(component);
 }
 

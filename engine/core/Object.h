@@ -3,9 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Hooks.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
@@ -111,6 +113,16 @@ class Object {
   template <typename T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Components told (OnTransformChanged) whenever this object or an
+  // ancestor moves, turns, scales or changes parent. The hook must not
+  // change the watchers.
+  void WatchTransform(Component* component);
+  void UnwatchTransform(Component* component);
+  // The per-step and per-frame hooks T overrides (`hooks` bits), so the
+  // world calls only those. Named through T, a hook T leaves alone is still
+  // Component's; one T hides from this class counts as overridden.
+  template <typename T>
+  static constexpr unsigned char HooksOf();
 
   // Survives scene loads (only for objects without a parent).
   bool DontDestroyOnLoad() const { return dontDestroyOnLoad_; }
@@ -121,7 +133,7 @@ class Object {
  private:
   friend class World;
   Object(World* world, std::string name, unsigned long long serial);
-  void AttachComponent(Component* component);
+  void AttachComponent(Component* component, unsigned char hooks);
   void ApplyOwnAnchors();
   // Gives this object and its descendants a fresh transform stamp.
   void TransformChanged();
@@ -135,6 +147,8 @@ class Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool dontDestroyOnLoad_ = false;
+  bool freeing_ = false;  // the world frees it at this end of frame
+  std::vector<Component*> transformWatchers_;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
@@ -152,8 +166,30 @@ T* Object::AddComponent(Args&&... args) {
   auto owned = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = owned.get();
   components_.push_back(std::move(owned));
-  AttachComponent(raw);
+  AttachComponent(raw, HooksOf<T>());
   return raw;
+}
+
+template <typename T>
+constexpr unsigned char Object::HooksOf() {
+  using Hook = void (Component::*)();
+  unsigned char found = 0;
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Hook>) found |= hooks::kFixedUpdate;
+  } else {
+    found |= hooks::kFixedUpdate;
+  }
+  if constexpr (requires { &T::Update; }) {
+    if constexpr (!std::is_same_v<decltype(&T::Update), Hook>) found |= hooks::kUpdate;
+  } else {
+    found |= hooks::kUpdate;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Hook>) found |= hooks::kLateUpdate;
+  } else {
+    found |= hooks::kLateUpdate;
+  }
+  return found;
 }
 
 template <typename T>

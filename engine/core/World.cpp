@@ -82,6 +82,10 @@ void World::EndBatch() {
 void World::OnComponentAttached(Component* component) {
   component->serial_ = nextSerial_++;
   components_.push_back(component);
+  if (component->hooks_ & hooks::kFixedUpdate) fixedUpdaters_.push_back(component);
+  if (component->hooks_ & hooks::kUpdate) updaters_.push_back(component);
+  if (component->hooks_ & hooks::kLateUpdate) lateUpdaters_.push_back(component);
+  unstarted_.push_back(component);
   ++hierarchyVersion_;
   if (batchDepth_ > 0) {
     batchedWake_.push_back(component);
@@ -215,13 +219,21 @@ void World::CollectComponents(std::vector<Component*>& out) const {
 }
 
 void World::RunPendingStarts() {
-  // Starting may create components that also need starting this frame.
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  // A component can only become ready to start through a change that moves
+  // the tree version (attached, enabled, activated, re-parented); a change
+  // made by a Start below brings another look next time.
+  if (startsCheckedAt_ == hierarchyVersion_) return;
+  startsCheckedAt_ = hierarchyVersion_;
+  // Starting may create components that also need starting this frame;
+  // they join the end of the list. Those that cannot start yet stay.
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
     if (c->started_ || !Runs(c)) continue;
     c->started_ = true;
     c->Start();
   }
+  unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->started_; }),
+                   unstarted_.end());
 }
 
 void World::BeginFrame(float realDelta) {
@@ -253,8 +265,8 @@ void World::RunPhysics() {
 void World::RunPhysicsStep() {
   time_.inPhysicsStep_ = true;
   RunPendingStarts();
-  std::vector<Component*> comps;
-  CollectComponents(comps);
+  // A copy: the hooks may add components, which wait for the next step.
+  std::vector<Component*> comps = fixedUpdaters_;
   for (Component* c : comps)
     if (c->started_ && Runs(c)) c->FixedUpdate();
   contacts_->Step(*this);
@@ -267,12 +279,11 @@ void World::RunPhysicsStep() {
 void World::RunUpdate() {
   events_->Process(*this);
   RunPendingStarts();
-  std::vector<Component*> comps;
-  CollectComponents(comps);
+  std::vector<Component*> comps = updaters_;
   for (Component* c : comps)
     if (c->started_ && Runs(c)) c->Update();
   scheduler_.RunUpdatePass(time_.deltaTime_, time_.unscaledDeltaTime_);
-  CollectComponents(comps);
+  comps = lateUpdaters_;
   for (Component* c : comps)
     if (c->started_ && Runs(c)) c->LateUpdate();
 }
@@ -290,15 +301,19 @@ void World::Tick(float realDelta) {
   EndFrame();
 }
 
-void World::FreeObject(Object* object) {
-  for (Object* child : object->children_) FreeObject(child);
-  object->children_.clear();
-  for (auto& c : object->components_) {
-    Component* raw = c.get();
-    components_.erase(std::remove(components_.begin(), components_.end(), raw), components_.end());
-  }
-  owned_.erase(std::remove_if(owned_.begin(), owned_.end(), [object](auto& p) { return p.get() == object; }),
-               owned_.end());
+void World::ForgetDestroyedComponents() {
+  auto gone = [](Component* c) { return c->IsDestroyed(); };
+  for (auto* list : {&components_, &fixedUpdaters_, &updaters_, &lateUpdaters_, &unstarted_})
+    list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+}
+
+void World::CollectFreed(Object* object, std::vector<Object*>& out) {
+  object->freeing_ = true;
+  object->token_->gone = true;
+  // Also what was added to the object after it was destroyed.
+  for (auto& c : object->components_) c->token_->gone = true;
+  for (Object* child : object->children_) CollectFreed(child, out);
+  out.push_back(object);  // children go first
 }
 
 void World::FlushDestroyed() {
@@ -306,21 +321,35 @@ void World::FlushDestroyed() {
     ++hierarchyVersion_;
     auto components = std::move(pendingComponentDestroy_);
     pendingComponentDestroy_.clear();
-    for (Component* c : components) {
-      Object* o = c->object_;
-      components_.erase(std::remove(components_.begin(), components_.end(), c), components_.end());
-      auto& list = o->components_;
-      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
-    }
     auto objects = std::move(pendingDestroy_);
     pendingDestroy_.clear();
+    // Skip objects already freed with a destroyed ancestor.
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [this](Object* o) {
+                                   return std::none_of(owned_.begin(), owned_.end(),
+                                                       [o](auto& p) { return p.get() == o; });
+                                 }),
+                  objects.end());
+    std::vector<Object*> freed;
     for (Object* o : objects) {
-      // Skip objects already freed with a destroyed ancestor.
-      bool owned = std::any_of(owned_.begin(), owned_.end(), [o](auto& p) { return p.get() == o; });
-      if (!owned) continue;
+      if (o->freeing_) continue;  // inside one listed earlier
       auto& list = o->parent_ ? o->parent_->children_ : roots_;
       list.erase(std::remove(list.begin(), list.end(), o), list.end());
-      FreeObject(o);
+      CollectFreed(o, freed);
+    }
+    // Everything that goes is marked destroyed by now: one pass per list
+    // forgets it while its memory is still there.
+    ForgetDestroyedComponents();
+    for (Component* c : components) {
+      auto& list = c->object_->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+    }
+    for (auto& p : owned_)
+      if (p->freeing_) (void)p.release();
+    owned_.erase(std::remove(owned_.begin(), owned_.end(), nullptr), owned_.end());
+    for (Object* o : freed) {
+      o->children_.clear();
+      delete o;
     }
   }
 }

@@ -91,8 +91,11 @@ class World {
   void RunPendingStarts();
   void FlushDestroyed();
   void MarkGone(Object* object);
-  void FreeObject(Object* object);
+  // Marks the object and its subtree as going, listing them children first.
+  void CollectFreed(Object* object, std::vector<Object*>& out);
   void CollectComponents(std::vector<Component*>& out) const;
+  // Drops destroyed components from the world's lists, before their memory goes.
+  void ForgetDestroyedComponents();
 
   Time time_;
   Scheduler scheduler_;
@@ -102,6 +105,10 @@ class World {
   std::vector<std::unique_ptr<Object>> owned_;
   std::vector<Object*> roots_;
   std::vector<Component*> components_;  // in attachment order
+  // The same order, only those whose class overrides the hook, and those
+  // not started yet: a step or frame visits just these.
+  std::vector<Component*> fixedUpdaters_, updaters_, lateUpdaters_;
+  std::vector<Component*> unstarted_;
   std::vector<Object*> pendingDestroy_;
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<Component*> batchedWake_;
@@ -119,6 +126,8 @@ class World {
   // one world even when a new world takes a destroyed one's address.
   unsigned long long hierarchyVersion_ = FirstHierarchyVersion();
   static unsigned long long FirstHierarchyVersion();
+  // The tree version the unstarted components were last looked at in.
+  unsigned long long startsCheckedAt_ = ~0ull;
 };
 
 namespace world_detail {
@@ -126,7 +135,9 @@ template <typename T>
 void FindAll(const Object* o, bool includeInactive, std::vector<T*>& out, bool firstOnly) {
   if (o->IsDestroyed()) return;
   if (!includeInactive && !o->ActiveSelf()) return;
-  for (T* t : o->GetComponents<T>()) {
+  for (const auto& c : o->Components()) {
+    T* t = dynamic_cast<T*>(c.get());
+    if (!t) continue;
     if (!includeInactive && !t->Enabled()) continue;
     if (t->IsDestroyed()) continue;
     out.push_back(t);

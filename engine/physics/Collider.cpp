@@ -31,16 +31,33 @@ void Collider::OnEnable() {
   KinematicBody* body = GetObject().GetComponent<KinematicBody>();
   onBody_ = body && body->IsActiveAndEnabled();
   GetWorld().Contacts().Add(this);
+  GetObject().WatchTransform(this);
 }
 
-void Collider::OnDisable() { GetWorld().Contacts().Remove(this); }
+void Collider::OnDisable() {
+  GetObject().UnwatchTransform(this);
+  GetWorld().Contacts().Remove(this);
+}
+
+void Collider::OnTransformChanged() { GetWorld().Contacts().Touch(this); }
+
+void Collider::ShapeChanged() {
+  ++shapeVersion_;
+  if (grid_.registered) GetWorld().Contacts().Touch(this);
+}
 
 void KinematicBody::OnEnable() {
-  for (Collider* c : GetObject().GetComponents<Collider>()) c->onBody_ = true;
+  for (Collider* c : GetObject().GetComponents<Collider>()) {
+    c->onBody_ = true;
+    if (c->grid_.registered) GetWorld().Contacts().Touch(c);
+  }
 }
 
 void KinematicBody::OnDisable() {
-  for (Collider* c : GetObject().GetComponents<Collider>()) c->onBody_ = false;
+  for (Collider* c : GetObject().GetComponents<Collider>()) {
+    c->onBody_ = false;
+    if (c->grid_.registered) GetWorld().Contacts().Touch(c);
+  }
 }
 
 namespace {
@@ -49,23 +66,19 @@ void FlipNormal(Manifold* m) {
 }
 }  // namespace
 
+// The shape tag is fixed by the two shape classes' constructors.
 bool BoxCollider::Collide(const Collider& other, Manifold* out) const {
-  if (auto* box = dynamic_cast<const BoxCollider*>(&other))
-    return CollideBoxes(WorldBox(), box->WorldBox(), out);
-  if (auto* circle = dynamic_cast<const CircleCollider*>(&other))
-    return CollideBoxCircle(WorldBox(), circle->WorldCircle(), out);
-  return false;
+  if (other.shape_ == Shape::Box)
+    return CollideBoxes(WorldBox(), static_cast<const BoxCollider&>(other).WorldBox(), out);
+  return CollideBoxCircle(WorldBox(), static_cast<const CircleCollider&>(other).WorldCircle(), out);
 }
 
 bool CircleCollider::Collide(const Collider& other, Manifold* out) const {
-  if (auto* circle = dynamic_cast<const CircleCollider*>(&other))
-    return CollideCircles(WorldCircle(), circle->WorldCircle(), out);
-  if (auto* box = dynamic_cast<const BoxCollider*>(&other)) {
-    bool hit = CollideBoxCircle(box->WorldBox(), WorldCircle(), out);
-    FlipNormal(out);
-    return hit;
-  }
-  return false;
+  if (other.shape_ == Shape::Circle)
+    return CollideCircles(WorldCircle(), static_cast<const CircleCollider&>(other).WorldCircle(), out);
+  bool hit = CollideBoxCircle(static_cast<const BoxCollider&>(other).WorldBox(), WorldCircle(), out);
+  FlipNormal(out);
+  return hit;
 }
 
 }  // namespace engine

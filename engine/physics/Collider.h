@@ -39,10 +39,14 @@ class Collider : public Component {
   bool OnBody() const { return onBody_; }
 
  protected:
-  // Enabled colliders are registered with the world's contact system.
+  enum class Shape { Box, Circle };
+  explicit Collider(Shape shape) : shape_(shape) {}
+  // Enabled colliders are registered with the world's contact system, which
+  // hears when they move.
   void OnEnable() override;
   void OnDisable() override;
-  void ShapeChanged() { ++shapeVersion_; }
+  void OnTransformChanged() override;
+  void ShapeChanged();
   void Refresh() const {
     if (cachedStamp_ != GetObject().TransformStamp() || cachedShape_ != shapeVersion_) {
       Recompute();
@@ -57,6 +61,9 @@ class Collider : public Component {
  private:
   friend class KinematicBody;
   friend class ContactSystem;
+  friend class BoxCollider;
+  friend class CircleCollider;
+  const Shape shape_;
   Vec2 offset_;
   bool onBody_ = false;
   bool isTrigger_ = false;
@@ -66,6 +73,9 @@ class Collider : public Component {
   // The contact system's grid of still colliders: the cells this one is
   // filed under, and the shape they were taken from.
   struct GridPlace {
+    bool registered = false;  // enabled, known to the contact system
+    bool dirty = false;       // moved, reshaped, new or changed body state since the last step
+    bool body = false;        // on the contact system's list of bodies
     bool filed = false;
     bool large = false;  // too big (or not finite) for cells: tested always
     int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
@@ -77,6 +87,7 @@ class Collider : public Component {
 
 class BoxCollider : public Collider {
  public:
+  BoxCollider() : Collider(Shape::Box) {}
   Vec2 Size() const { return size_; }
   void SetSize(Vec2 size) {
     size_ = size;
@@ -98,6 +109,7 @@ class BoxCollider : public Collider {
 
 class CircleCollider : public Collider {
  public:
+  CircleCollider() : Collider(Shape::Circle) {}
   float Radius() const { return radius_; }
   void SetRadius(float radius) {
     radius_ = radius;

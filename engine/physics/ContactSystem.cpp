@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -94,21 +93,43 @@ void ContactSystem::Notify(Component& c, const Contact& contact, bool trigger, b
   }
 }
 
-void ContactSystem::Add(Collider* collider) {
-  auto at = std::lower_bound(colliders_.begin(), colliders_.end(), collider,
+void ContactSystem::InsertBySerial(std::vector<Collider*>& list, Collider* c) {
+  auto at = std::lower_bound(list.begin(), list.end(), c,
                              [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
-  if (at == colliders_.end() || *at != collider) colliders_.insert(at, collider);
+  if (at == list.end() || *at != c) list.insert(at, c);
+}
+
+void ContactSystem::Add(Collider* collider) {
+  InsertBySerial(colliders_, collider);
+  collider->grid_.registered = true;
+  Touch(collider);
 }
 
 void ContactSystem::Remove(Collider* collider) {
   Unfile(collider);
+  SetBody(collider, false);
+  Collider::GridPlace& place = collider->grid_;
+  if (place.dirty) dirty_.erase(std::remove(dirty_.begin(), dirty_.end(), collider), dirty_.end());
+  place.dirty = false;
+  place.registered = false;
   auto at = std::find(colliders_.begin(), colliders_.end(), collider);
   if (at != colliders_.end()) colliders_.erase(at);
 }
 
+void ContactSystem::Touch(Collider* collider) {
+  Collider::GridPlace& place = collider->grid_;
+  if (!place.registered || place.dirty) return;
+  place.dirty = true;
+  dirty_.push_back(collider);
+}
+
 void ContactSystem::SetCellSize(float size) {
   if (!(size > 0.0f) || !std::isfinite(size) || size == cellSize_) return;
-  for (Collider* c : colliders_) Unfile(c);
+  for (Collider* c : colliders_) {
+    Unfile(c);
+    Touch(c);
+  }
+  cells_.clear();
   cellSize_ = size;
 }
 
@@ -116,17 +137,41 @@ unsigned long long ContactSystem::CellKey(int x, int y) {
   return (static_cast<unsigned long long>(static_cast<unsigned>(x)) << 32) | static_cast<unsigned>(y);
 }
 
+void ContactSystem::SetBody(Collider* c, bool body) {
+  Collider::GridPlace& place = c->grid_;
+  if (place.body == body) return;
+  place.body = body;
+  if (body)
+    InsertBySerial(bodies_, c);
+  else
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), c), bodies_.end());
+}
+
+// A touched collider: bodies are tested as they are each step, still ones
+// are filed under the cells of their new bounds.
+void ContactSystem::Settle(Collider* c) {
+  c->grid_.dirty = false;
+  SetBody(c, c->OnBody());
+  if (c->OnBody())
+    Unfile(c);
+  else
+    File(c);
+}
+
 void ContactSystem::File(Collider* c) {
   Collider::GridPlace& place = c->grid_;
-  CellRange r = CellsOf(c->WorldBounds(), cellSize_);
-  place.stamp = c->GetObject().TransformStamp();
-  place.shape = c->shapeVersion_;
+  const Aabb bounds = c->WorldBounds();
+  CellRange r = CellsOf(bounds, cellSize_);
   if (place.filed && !place.large && r.ok && r.x0 == place.x0 && r.y0 == place.y0 && r.x1 == place.x1 &&
-      r.y1 == place.y1)
-    return;  // moved within its cells
+      r.y1 == place.y1) {
+    // Moved within its cells: only the bounds kept there change.
+    for (int x = r.x0; x <= r.x1; ++x)
+      for (int y = r.y0; y <= r.y1; ++y)
+        for (Filed& f : cells_[CellKey(x, y)])
+          if (f.collider == c) f.bounds = bounds;
+    return;
+  }
   Unfile(c);
-  place.stamp = c->GetObject().TransformStamp();
-  place.shape = c->shapeVersion_;
   place.filed = true;
   place.large = !r.ok;
   if (place.large) {
@@ -138,9 +183,11 @@ void ContactSystem::File(Collider* c) {
   place.x1 = r.x1;
   place.y1 = r.y1;
   for (int x = r.x0; x <= r.x1; ++x)
-    for (int y = r.y0; y <= r.y1; ++y) cells_[CellKey(x, y)].push_back(c);
+    for (int y = r.y0; y <= r.y1; ++y) cells_[CellKey(x, y)].push_back({c, bounds});
 }
 
+// Emptied cells stay (moving colliders come back to them) until they
+// outnumber the filed colliders by far.
 void ContactSystem::Unfile(Collider* c) {
   Collider::GridPlace& place = c->grid_;
   if (!place.filed) return;
@@ -154,29 +201,30 @@ void ContactSystem::Unfile(Collider* c) {
       auto cell = cells_.find(CellKey(x, y));
       if (cell == cells_.end()) continue;
       auto& list = cell->second;
-      list.erase(std::remove(list.begin(), list.end(), c), list.end());
-      if (list.empty()) cells_.erase(cell);
+      list.erase(std::remove_if(list.begin(), list.end(), [c](const Filed& f) { return f.collider == c; }),
+                 list.end());
     }
 }
 
-// Still colliders whose cells the body's bounds touch, each once, in no
-// particular order (pairs are sorted afterwards).
-void ContactSystem::Gather(const Collider& body, std::vector<Collider*>& out) {
+void ContactSystem::Gather(const Aabb& bounds, std::vector<Collider*>& out) {
   out.clear();
-  CellRange r = CellsOf(body.WorldBounds(), cellSize_);
+  CellRange r = CellsOf(bounds, cellSize_);
   if (!r.ok) {
     // A body too large for cells meets every still collider by its bounds.
     for (Collider* c : colliders_)
-      if (c->grid_.filed) out.push_back(c);
+      if (c->grid_.filed && bounds.Overlaps(c->bounds_)) out.push_back(c);
     return;
   }
-  out = large_;
+  for (Collider* c : large_)
+    if (bounds.Overlaps(c->bounds_)) out.push_back(c);
   ++gathering_;
   for (int x = r.x0; x <= r.x1; ++x)
     for (int y = r.y0; y <= r.y1; ++y) {
       auto cell = cells_.find(CellKey(x, y));
       if (cell == cells_.end()) continue;
-      for (Collider* c : cell->second) {
+      for (const Filed& f : cell->second) {
+        if (!bounds.Overlaps(f.bounds)) continue;
+        Collider* c = f.collider;
         if (c->grid_.gathered == gathering_) continue;
         c->grid_.gathered = gathering_;
         out.push_back(c);
@@ -190,24 +238,18 @@ void ContactSystem::Step(World& world) {
   // against each other. Pairs are ordered by the serials of their colliders
   // (smaller first), which makes the report order independent of the
   // hierarchy and of the grid.
-  std::vector<Collider*> bodies;
-  for (Collider* c : colliders_) {
-    if (c->OnBody()) {
-      Unfile(c);
-      if (Live(c)) bodies.push_back(c);
-      continue;
-    }
-    const Collider::GridPlace& place = c->grid_;
-    if (!place.filed || place.stamp != c->GetObject().TransformStamp() || place.shape != c->shapeVersion_)
-      File(c);
-  }
+  for (size_t i = 0; i < dirty_.size(); ++i) Settle(dirty_[i]);
+  dirty_.clear();
+  if (cells_.size() > 4 * colliders_.size() + 1024)
+    for (auto it = cells_.begin(); it != cells_.end();) it = it->second.empty() ? cells_.erase(it) : std::next(it);
+  std::vector<Collider*>& bodies = liveBodies_;
+  bodies.clear();
+  for (Collider* c : bodies_)
+    if (Live(c)) bodies.push_back(c);
 
-  struct Pair {
-    Collider* a;
-    Collider* b;
-  };
-  std::vector<Pair> pairs;
-  std::vector<Collider*> near;
+  std::vector<Candidate>& pairs = pairs_;
+  pairs.clear();
+  std::vector<Collider*>& near = near_;
   auto consider = [&](Collider* x, Collider* y) {
     if (&x->GetObject() == &y->GetObject()) return;
     if (!x->WorldBounds().Overlaps(y->WorldBounds())) return;
@@ -217,31 +259,33 @@ void ContactSystem::Step(World& world) {
   for (size_t i = 0; i < bodies.size(); ++i) {
     Collider* body = bodies[i];
     for (size_t j = i + 1; j < bodies.size(); ++j) consider(body, bodies[j]);
-    Gather(*body, near);
-    // Filed colliders' bounds were brought up to date above: test them
-    // before anything that reaches out to their objects.
-    const Aabb bounds = body->WorldBounds();
+    // Filed colliders' bounds were brought up to date above: they are
+    // tested before anything reaches out to their objects.
+    Gather(body->WorldBounds(), near);
     for (Collider* c : near)
-      if (bounds.Overlaps(c->bounds_) && Live(c)) consider(body, c);
+      if (Live(c)) consider(body, c);
   }
-  std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
+  std::sort(pairs.begin(), pairs.end(), [](const Candidate& x, const Candidate& y) {
     if (x.a->serial_ != y.a->serial_) return x.a->serial_ < y.a->serial_;
     return x.b->serial_ < y.b->serial_;
   });
 
-  std::set<std::pair<unsigned long long, unsigned long long>> seen;
+  // Each pair is listed once, so the touching keys come out sorted.
+  std::vector<std::pair<unsigned long long, unsigned long long>>& seen = seen_;
+  seen.clear();
   std::vector<Event> events;
-  for (const Pair& p : pairs) {
+  for (const Candidate& p : pairs) {
     Manifold m;
     if (!p.a->Collide(*p.b, &m)) continue;
     auto key = std::make_pair(p.a->serial_, p.b->serial_);
-    seen.insert(key);
-    if (touching_.count(key)) continue;
-    touching_[key] = {p.a, p.b, p.a->IsTrigger() || p.b->IsTrigger()};
+    seen.push_back(key);
+    auto at = touching_.lower_bound(key);
+    if (at != touching_.end() && at->first == key) continue;
+    touching_.emplace_hint(at, key, PairState{p.a, p.b, p.a->IsTrigger() || p.b->IsTrigger()});
     events.push_back({key, EventKind::Begin, p.a, p.b, m});
   }
   for (auto it = touching_.begin(); it != touching_.end();) {
-    if (seen.count(it->first)) {
+    if (std::binary_search(seen.begin(), seen.end(), it->first)) {
       ++it;
       continue;
     }

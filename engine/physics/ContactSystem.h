@@ -7,10 +7,10 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
 
 namespace engine {
 
-class Collider;
 class Component;
 class Object;
 class World;
@@ -40,6 +40,9 @@ class ContactSystem {
   // Enabled colliders, kept in creation order by their components.
   void Add(Collider* collider);
   void Remove(Collider* collider);
+  // A registered collider moved, changed shape or body state: it is filed
+  // again (or listed as a body) before the next step's tests.
+  void Touch(Collider* collider);
   int ColliderCount() const { return static_cast<int>(colliders_.size()); }
   int TouchingPairCount() const { return static_cast<int>(touching_.size()); }
   // Side of the square cells still colliders are filed under (world units).
@@ -64,14 +67,35 @@ class ContactSystem {
 
   // Uniform grid of the still colliders' bounds, so a moving body meets only
   // what shares its cells; kept up to date as still colliders move.
+  // A cell holds its colliders' bounds too, so a body tests them without
+  // reaching out to each collider.
+  struct Filed {
+    Collider* collider;
+    Aabb bounds;
+  };
   static unsigned long long CellKey(int x, int y);
+  static void InsertBySerial(std::vector<Collider*>& list, Collider* c);
+  void Settle(Collider* c);
   void File(Collider* c);
   void Unfile(Collider* c);
-  void Gather(const Collider& body, std::vector<Collider*>& out);
+  void SetBody(Collider* c, bool body);
+  // Still colliders whose bounds overlap `bounds`, each once.
+  void Gather(const Aabb& bounds, std::vector<Collider*>& out);
   float cellSize_ = 64.0f;
-  std::unordered_map<unsigned long long, std::vector<Collider*>> cells_;
+  std::unordered_map<unsigned long long, std::vector<Filed>> cells_;
   std::vector<Collider*> large_;  // too big or not finite: met by every body
+  std::vector<Collider*> bodies_;  // by component serial
+  std::vector<Collider*> dirty_;   // touched since the last step
   unsigned long long gathering_ = 0;
+  // Scratch lists of a step, kept to spare their allocations; all of them
+  // are done with before the first contact hook runs.
+  struct Candidate {
+    Collider* a;
+    Collider* b;
+  };
+  std::vector<Collider*> liveBodies_, near_;
+  std::vector<Candidate> pairs_;
+  std::vector<std::pair<unsigned long long, unsigned long long>> seen_;
 };
 
 }  // namespace engine

@@ -12,10 +12,21 @@ namespace {
 // times in floats lands a hair above 0, and that must not cost a frame.
 constexpr float kTimeSlack = 1e-5f;
 Scheduler* activeScheduler = nullptr;
+// Waits for a physics step and for the end of a frame begun so far, in any
+// scheduler of the process.
+unsigned long long physicsWaitsBegun = 0;
+unsigned long long endOfFrameWaitsBegun = 0;
 }  // namespace
 
 long long SequenceFrameCounter() { return activeScheduler ? activeScheduler->Frame() : 0; }
 long long SequenceStepCounter() { return activeScheduler ? activeScheduler->Step() : 0; }
+
+void NoteWaitBegun(WaitKind kind) {
+  if (kind == WaitKind::PhysicsStep)
+    ++physicsWaitsBegun;
+  else if (kind == WaitKind::EndOfFrame)
+    ++endOfFrameWaitsBegun;
+}
 
 void Sequence::promise_type::unhandled_exception() {
   LogError("a timed sequence ended with an exception");
@@ -149,7 +160,20 @@ bool Scheduler::Resume(Entry& entry) {
   return ended;
 }
 
+bool Scheduler::Watch::Idle(unsigned long long begun) {
+  if (!waiting && seen == begun) return true;
+  seen = begun;
+  waiting = false;  // the pass finds out again
+  return false;
+}
+
 void Scheduler::RunPass(Pass pass, float gameDelta, float realDelta) {
+  // Most steps and frames nothing waits for these two passes: when no wait
+  // of that kind was left by the last pass and none began since, there is
+  // nothing to resume. Sequences of gone owners are then dropped by the
+  // update pass instead.
+  if (pass == Pass::Physics && physicsWatch_.Idle(physicsWaitsBegun)) return;
+  if (pass == Pass::EndOfFrame && endOfFrameWatch_.Idle(endOfFrameWaitsBegun)) return;
   activeScheduler = this;
   std::vector<SequenceId> ready;
   // A condition may start or stop sequences while it is checked, so walk by
@@ -160,8 +184,7 @@ void Scheduler::RunPass(Pass pass, float gameDelta, float realDelta) {
     Entry& e = entries_[i];
     const SequenceId id = e.id;
     if (e.dead) continue;
-    auto token = e.ownerToken.lock();
-    if (e.owner && (!token || token->gone)) {
+    if (e.owner && (!e.ownerToken || e.ownerToken->gone)) {
       e.dead = true;
       DestroyChain(e.root);
       e.root = {};
@@ -201,9 +224,11 @@ void Scheduler::RunPass(Pass pass, float gameDelta, float realDelta) {
         break;
       case Pass::EndOfFrame:
         go = w.kind == WaitKind::EndOfFrame;
+        endOfFrameWatch_.waiting |= go;
         break;
       case Pass::Physics:
         go = w.kind == WaitKind::PhysicsStep && step_ > w.sinceStep;
+        physicsWatch_.waiting |= w.kind == WaitKind::PhysicsStep;
         break;
     }
     if (go) ready.push_back(id);
@@ -211,8 +236,7 @@ void Scheduler::RunPass(Pass pass, float gameDelta, float realDelta) {
   for (auto id : ready) {
     Entry* e = Find(id);
     if (!e) continue;
-    auto token = e->ownerToken.lock();
-    if (e->owner && (!token || token->gone)) continue;
+    if (e->owner && (!e->ownerToken || e->ownerToken->gone)) continue;
     Entry copy = *e;
     Resume(copy);
   }

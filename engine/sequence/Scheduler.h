@@ -40,7 +40,9 @@ class Scheduler {
   struct Entry {
     SequenceId id = 0;
     const Component* owner = nullptr;
-    std::weak_ptr<LifeToken> ownerToken;
+    // Held, not watched: a component marks its token gone when it goes, and
+    // a pass reads that without taking a lock per sequence.
+    std::shared_ptr<LifeToken> ownerToken;
     Sequence::Handle root;
     bool dead = false;
   };
@@ -64,6 +66,14 @@ class Scheduler {
   bool WasStoppedWhileRunning(SequenceId id) const;
   long long frame_ = 0;
   long long step_ = 0;
+  // Whether a pass may find a sequence to resume: one of its waits was left
+  // by the last run, or began since (`seen` is the count it last saw).
+  struct Watch {
+    bool waiting = true;
+    unsigned long long seen = 0;
+    bool Idle(unsigned long long begun);
+  };
+  Watch physicsWatch_, endOfFrameWatch_;
 };
 
 }  // namespace engine

@@ -81,6 +81,8 @@ class Sequence {
 // Current frame and physics-step counters, read by the awaitables below.
 long long SequenceFrameCounter();
 long long SequenceStepCounter();
+// Counts the waits that begin, so a pass can tell nothing waits for it.
+void NoteWaitBegun(WaitKind kind);
 
 namespace sequence_detail {
 struct WaitAwaiter {
@@ -89,6 +91,7 @@ struct WaitAwaiter {
   void await_suspend(Sequence::Handle h) noexcept {
     state.sinceFrame = SequenceFrameCounter();
     state.sinceStep = SequenceStepCounter();
+    NoteWaitBegun(state.kind);
     h.promise().wait = std::move(state);
   }
   void await_resume() noexcept {}

@@ -85,12 +85,29 @@ engine::Vec2 AutoPlayer::BlocksCentre(engine::Vec2 fallback) {
   engine::Object* holder = balls && balls->GetBall() ? balls->GetBall()->GetObject().Parent() : nullptr;
   if (!holder) return fallback;
   const std::vector<GameBlock*>& blocks = blocks_.Of(GetWorld());
-  if (spotsVersion_ != blocks_.Version() || spotsHolder_ != holder ||
-      spotsHolderStamp_ != holder->TransformStamp() || spots_.size() != blocks.size()) {
-    spots_.assign(blocks.size(), BlockSpot{});
-    spotsVersion_ = blocks_.Version();
+  if (spotsHolder_ != holder || spotsHolderStamp_ != holder->TransformStamp()) {
+    spots_.clear();
+    spotBlocks_.clear();
     spotsHolder_ = holder;
     spotsHolderStamp_ = holder->TransformStamp();
+  }
+  if (spotsVersion_ != blocks_.Version() || spots_.size() != blocks.size()) {
+    // Blocks come and go (mobs, breaks) while the rest keep their order:
+    // carry their spots over. A new block at a freed one's address has a
+    // stamp of its own, so its spot is worked out afresh all the same.
+    constexpr size_t kLookAhead = 32;
+    std::vector<BlockSpot> spots(blocks.size());
+    size_t j = 0;
+    for (size_t i = 0; i < blocks.size(); ++i)
+      for (size_t k = j; k < spotBlocks_.size() && k < j + kLookAhead; ++k)
+        if (spotBlocks_[k] == blocks[i]) {
+          spots[i] = spots_[k];
+          j = k + 1;
+          break;
+        }
+    spots_ = std::move(spots);
+    spotBlocks_.assign(blocks.begin(), blocks.end());
+    spotsVersion_ = blocks_.Version();
   }
   engine::Vec2 sum;
   int n = 0;

@@ -114,6 +114,7 @@ class AutoPlayer : public engine::Component {
     engine::Vec2 local;
   };
   std::vector<BlockSpot> spots_;
+  std::vector<const GameBlock*> spotBlocks_;  // whose spot each is
   unsigned long long spotsVersion_ = 0;
   const engine::Object* spotsHolder_ = nullptr;
   unsigned long long spotsHolderStamp_ = 0;
