@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 // Splits UTF-8 text into its characters (code points with their bytes).
-std::vector<std::string> Characters(const std::string& text) {
+std::vector<std::string> CodePoints(const std::string& text) {
   std::vector<std::string> out;
   for (size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
@@ -86,9 +86,9 @@ void TextField::Insert(const std::string& typed) {
     changed = !text_.empty();
     text_.clear();
   }
-  for (const std::string& c : Characters(typed)) {
+  for (const std::string& c : CodePoints(typed)) {
     if (!Accepts(c)) continue;
-    if (characterLimit_ > 0 && static_cast<int>(Characters(text_).size()) >= characterLimit_) break;
+    if (characterLimit_ > 0 && static_cast<int>(CodePoints(text_).size()) >= characterLimit_) break;
     text_ += c;
     changed = true;
   }
@@ -102,7 +102,7 @@ void TextField::Backspace() {
     Notify(onValueChanged_);
     return;
   }
-  std::vector<std::string> chars = Characters(text_);
+  std::vector<std::string> chars = CodePoints(text_);
   if (chars.empty()) return;
   text_.resize(text_.size() - chars.back().size());
   Notify(onValueChanged_);
