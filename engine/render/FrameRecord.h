@@ -25,6 +25,18 @@ class FrameRecord {
 
   void Begin(Color clear, int pixelWidth, int pixelHeight);
   void Add(Step step) { steps_.push_back(std::move(step)); }
+  // The same, made in place (no variant to move, which GCC 12 cannot see
+  // through when it inlines a whole unity source).
+  void AddImage(ImageDrawCommand cmd) { steps_.emplace_back(std::in_place_type<ImageDrawCommand>, std::move(cmd)); }
+  void AddText(TextDrawCommand cmd) { steps_.emplace_back(std::in_place_type<TextDrawCommand>, std::move(cmd)); }
+  void AddPushClip(float x, float y, float w, float h) {
+    ClipPush& clip = std::get<ClipPush>(steps_.emplace_back(std::in_place_type<ClipPush>));
+    clip.x = x;
+    clip.y = y;
+    clip.w = w;
+    clip.h = h;
+  }
+  void AddPopClip() { steps_.emplace_back(std::in_place_type<ClipPop>); }
 
   // Draws the whole frame through the back end and presents it.
   void Replay(RenderBackend& backend) const;

@@ -134,18 +134,18 @@ void Renderer::Draw(const World& world, Color clear) {
   int currentClip = -1;
   for (const DrawItem& item : list.items) {
     if (item.clip != currentClip) {
-      if (currentClip >= 0) record_.Add(FrameRecord::ClipPop{});
+      if (currentClip >= 0) record_.AddPopClip();
       currentClip = item.clip;
       if (currentClip >= 0) {
         const Rect& r = list.clips[static_cast<size_t>(currentClip)];
         PixelPoint topLeft = mapping.ToPixels({r.xMin(), r.yMax()});
         float scale = mapping.PixelsPerWorldUnit();
-        record_.Add(FrameRecord::ClipPush{topLeft.x, topLeft.y, r.w * scale, r.h * scale});
+        record_.AddPushClip(topLeft.x, topLeft.y, r.w * scale, r.h * scale);
       }
     }
     item.graphic->Draw(context);
   }
-  if (currentClip >= 0) record_.Add(FrameRecord::ClipPop{});
+  if (currentClip >= 0) record_.AddPopClip();
 
   std::optional<std::vector<PixelRect>> areas = damage_.Areas(shown_, record_);
   bool keep = skipUnchanged_ && !forceNext_ && areas && backend_.ShowsLastFrame();

@@ -53,8 +53,8 @@ class DrawContext {
       : backend_(backend), mapping_(mapping), record_(record) {}
   RenderBackend& Backend() { return backend_; }
   const ViewportMapping& Mapping() const { return mapping_; }
-  void DrawImage(ImageDrawCommand cmd) { record_.Add(std::move(cmd)); }
-  void DrawText(TextDrawCommand cmd) { record_.Add(std::move(cmd)); }
+  void DrawImage(ImageDrawCommand cmd) { record_.AddImage(std::move(cmd)); }
+  void DrawText(TextDrawCommand cmd) { record_.AddText(std::move(cmd)); }
 
  private:
   RenderBackend& backend_;
