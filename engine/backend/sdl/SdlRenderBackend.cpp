@@ -1102,7 +1102,8 @@ void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
   // The turning copy costs two scratch surfaces a draw in SDL's software
   // renderer: only turned or mirrored pictures take it.
   bool plainCopy = cmd.angleDegrees == 0.0f && flip == SDL_FLIP_NONE;
-  if (plainCopy && !unscaled && keepsSurface_ && Overflows(dst)) {
+  // Off screen (RGBA surface) SDL's software geometry draws nothing; only one frame is drawn there.
+  if (plainCopy && !unscaled && keepsSurface_ && !headless_ && Overflows(dst)) {
     CopyCutToFrame(texture, textureW, textureH, src, dst, cmd.color);
   } else if (plainCopy) {
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
