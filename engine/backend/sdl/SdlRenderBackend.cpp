@@ -25,6 +25,7 @@
 #include "engine/backend/common/PictureSizing.h"
 #include "engine/backend/common/SvgSize.h"
 #include "engine/backend/common/TextFit.h"
+#include "engine/backend/sdl/SdlKeptBackBuffer.h"
 #include "engine/backend/sdl/SdlKeys.h"
 #include "engine/backend/sdl/SdlPad.h"
 #include "engine/backend/sdl/SdlRendererChoice.h"
@@ -179,7 +180,8 @@ class SdlRenderBackend final : public RenderBackend {
   bool ShowsLastFrame() const override { return showsLast_ && !headless_; }
   // Off screen, the drawing surface is ours and always holds the last frame.
   bool CanRedrawAreas() const override {
-    return (keepsSurface_ && (headless_ || ShowsLastFrame())) || (useFrameTexture_ && frameHolds_ && ShowsLastFrame());
+    return (keepsSurface_ && (headless_ || ShowsLastFrame())) || (keptBackBuffer_ && ShowsLastFrame()) ||
+           (useFrameTexture_ && frameHolds_ && ShowsLastFrame());
   }
   void BeginFrameAreas(Color clear, const std::vector<PixelRect>& areas) override;
   bool SaveScreenshot(const std::string& path) override;
@@ -238,6 +240,7 @@ class SdlRenderBackend final : public RenderBackend {
   // The window shows the last present untouched (nothing exposed or resized since).
   bool showsLast_ = false;
   bool keepsSurface_ = false;
+  bool keptBackBuffer_ = false;  // an OpenGL window whose swaps keep the pixels
   // GL renderers draw a frame into a texture of their own format, which
   // keeps its pixels, and copy that to the window: a frame may then repaint
   // only what changed. Without render targets they draw straight in.
@@ -294,6 +297,7 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
   } else {
     // Android's back key reaches us as a key instead of closing the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    PreferEglWindows();
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogError("render back end: SDL video did not start: ", SDL_GetError());
@@ -329,15 +333,18 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   keepsSurface_ = headless_;
+  keptBackBuffer_ = false;
   useFrameTexture_ = false;
   if (!headless_) {
     SDL_RendererInfo chosen;
     if (SDL_GetRendererInfo(renderer_, &chosen) == 0) {
       LogInfo("render back end: drawing with the \"", chosen.name ? chosen.name : "?", "\" renderer");
       // It draws into the window's own surface, which keeps its pixels
-      // from one present to the next (GL back buffers do not).
+      // from one present to the next (GL back buffers only where EGL promises it).
       keepsSurface_ = chosen.name && std::string(chosen.name) == "software";
-      useFrameTexture_ = !keepsSurface_ && (chosen.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+      keptBackBuffer_ = !keepsSurface_ && KeepBackBufferAcrossSwaps();
+      if (keptBackBuffer_) LogInfo("render back end: the window keeps its pixels between frames");
+      useFrameTexture_ = !keepsSurface_ && !keptBackBuffer_ && (chosen.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
       if (chosen.num_texture_formats > 0) frameFormat_ = chosen.texture_formats[0];
     }
     presence_.Reset();

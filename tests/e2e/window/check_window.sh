@@ -2,7 +2,8 @@
 # check_window.sh GAME CONTENT OUT_DIR WINDOW_CHECK FRAME_COMPARE
 # The game in real windows, as players get it: a virtual X server (Xvfb)
 # with a window manager, and each renderer SDL offers here (its own choice,
-# opengl, opengles2, software). For each, the title and a stage drawn in a
+# opengl, opengles2, software, and opengl through GLX, whose back buffer
+# keeps nothing between frames, instead of EGL, where the game asks it to). For each, the title and a stage drawn in a
 # window must be the headless frame of the same run (same seed, size and
 # frames), what the X server itself shows of the window must be that frame
 # too, and the back end must keep drawing through a resize, a minimise,
@@ -75,8 +76,10 @@ reference title $title_args
 # shellcheck disable=SC2086
 reference stage $stage_args
 
-for renderer in ${RENDERERS:-default opengl opengles2 software}; do
-  if [ "$renderer" = default ]; then unset SDL_RENDER_DRIVER; else export SDL_RENDER_DRIVER=$renderer; fi
+for renderer in ${RENDERERS:-default opengl opengles2 software opengl-glx}; do
+  driver=${renderer%-glx}
+  if [ "$renderer" = default ]; then unset SDL_RENDER_DRIVER; else export SDL_RENDER_DRIVER=$driver; fi
+  if [ "$renderer" = opengl-glx ]; then export SDL_VIDEO_X11_FORCE_EGL=0; else unset SDL_VIDEO_X11_FORCE_EGL; fi
   dir="$out/$renderer"
   mkdir -p "$dir"
   for shot in title stage; do
@@ -87,9 +90,16 @@ for renderer in ${RENDERERS:-default opengl opengles2 software}; do
       fail "$renderer: the $shot run in a window failed: $(tail -n 3 "$dir/$shot.log")"
       continue
     }
-    if [ "$renderer" != default ] && ! grep -q "drawing with the \"$renderer\" renderer" "$dir/$shot.log"; then
+    if [ "$renderer" != default ] && ! grep -q "drawing with the \"$driver\" renderer" "$dir/$shot.log"; then
       fail "$renderer: the game did not draw with it: $(grep 'render back end' "$dir/$shot.log")"
     fi
+    # Mesa's EGL promises to keep the back buffer; GLX does not.
+    case $renderer in
+      opengl | opengles2) grep -q "keeps its pixels between frames" "$dir/$shot.log" ||
+        fail "$renderer: the window does not keep its pixels: $(grep 'render back end' "$dir/$shot.log")" ;;
+      opengl-glx) ! grep -q "keeps its pixels between frames" "$dir/$shot.log" ||
+        fail "$renderer: GLX was said to keep the window's pixels" ;;
+    esac
     printf '%s %s: ' "$renderer" "$shot"
     "$compare" "$out/headless_$shot.png" "$dir/window_$shot.png" || fail "$renderer: the $shot window"
   done
@@ -127,6 +137,7 @@ for renderer in ${RENDERERS:-default opengl opengles2 software}; do
     "$compare" "$dir/headless_$step.png" "$dir/window_$step.png" || fail "$renderer: the window after $step"
   done
 done
+unset SDL_VIDEO_X11_FORCE_EGL
 # A renderer that cannot be made gives way to the next, with one line naming both.
 SDL_RENDER_DRIVER=nonesuch timeout 120 "$game" --content-dir "$content" --data-dir "$out/data_fallback" \
   $title_args --screenshot "$out/window_fallback.png" >"$out/fallback.log" 2>&1 || fail "the fallback run failed"
