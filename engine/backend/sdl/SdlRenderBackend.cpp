@@ -29,6 +29,7 @@
 #include "engine/backend/sdl/SdlKeys.h"
 #include "engine/backend/sdl/SdlPad.h"
 #include "engine/backend/sdl/SdlRendererChoice.h"
+#include "engine/backend/sdl/SdlTurnedPictures.h"
 #include "engine/backend/sdl/SdlWindowPlace.h"
 #include "engine/backend/sdl/WindowPresence.h"
 #include "engine/util/Log.h"
@@ -54,6 +55,9 @@ using FontPtr = std::unique_ptr<TTF_Font, FontFree>;
 constexpr size_t kPictureCacheBytes = 24u << 20;
 constexpr size_t kPictureCacheEntries = 1024;
 constexpr size_t kTextCacheBytes = 6u << 20;
+// Turned and mirrored pictures of the software renderer.
+constexpr size_t kTurnedCacheEntries = 512;
+constexpr size_t kTurnedCacheBytes = 4u << 20;
 constexpr size_t kTextCacheEntries = 512;
 constexpr size_t kMeasureCacheEntries = 2048;
 constexpr size_t kFontCacheEntries = 48;
@@ -162,6 +166,7 @@ class SdlRenderBackend final : public RenderBackend {
   SdlRenderBackend()
       : textures_(kPictureCacheEntries, kPictureCacheBytes),
         texts_(kTextCacheEntries, kTextCacheBytes),
+        turned_(kTurnedCacheEntries, kTurnedCacheBytes),
         measures_(kMeasureCacheEntries, ~size_t(0)),
         fonts_(kFontCacheEntries, ~size_t(0)) {}
   ~SdlRenderBackend() override { Close(); }
@@ -204,6 +209,10 @@ class SdlRenderBackend final : public RenderBackend {
   void Flush();
   void ExecuteImage(const ImageDrawCommand& cmd);
   void ExecuteText(const TextDrawCommand& cmd);
+  // Draws a turned or mirrored picture from the software renderer's kept
+  // turns; false when it is to be drawn straight.
+  bool DrawTurned(const ImageDrawCommand& cmd, SDL_Texture* texture, int textureW, int textureH, const SDL_Rect& src,
+                  const SDL_FRect& dst, SDL_RendererFlip flip);
   // True when a copy to dst reaches past the frame's edges.
   bool Overflows(const SDL_FRect& dst) const;
   void CopyCutToFrame(SDL_Texture* texture, int textureW, int textureH, const SDL_Rect& src, const SDL_FRect& dst,
@@ -278,6 +287,7 @@ class SdlRenderBackend final : public RenderBackend {
   std::string fontFiles_[kFaceCount][2];
   bool fontFilesResolved_[kFaceCount][2] = {};
   LruCache<std::string, TextTexture> texts_;
+  SdlTurnedPictures turned_;
   LruCache<std::string, Vec2> measures_;
   LruCache<std::string, FontPtr> fonts_;
 };
@@ -406,6 +416,7 @@ bool SdlRenderBackend::MakeWhite() {
 }
 
 void SdlRenderBackend::DropTextures() {
+  turned_.Clear();
   textures_.Clear();
   texts_.Clear();
   white_.reset();
@@ -1114,8 +1125,24 @@ void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
     CopyCutToFrame(texture, textureW, textureH, src, dst, cmd.color);
   } else if (plainCopy) {
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
-  } else
+  } else if (!DrawTurned(cmd, texture, textureW, textureH, src, dst, SDL_RendererFlip(flip))) {
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, cmd.angleDegrees, nullptr, SDL_RendererFlip(flip));
+  }
+}
+
+bool SdlRenderBackend::DrawTurned(const ImageDrawCommand& cmd, SDL_Texture* texture, int textureW, int textureH,
+                                  const SDL_Rect& src, const SDL_FRect& dst, SDL_RendererFlip flip) {
+  // Only the software renderer turns pictures slowly; the GL ones turn a quad.
+  if (!keepsSurface_ || texture == white_.get()) return false;
+  SdlTurnedPictures::Turned turn = turned_.Get(renderer_, texture, cmd.picture, textureW, textureH, src,
+                                               dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f, dst.w, dst.h,
+                                               cmd.angleDegrees, flip);
+  ApplyClip();  // a turn made just now drew into a texture of its own
+  if (!turn.texture) return false;
+  SDL_SetTextureColorMod(turn.texture, ToByte(cmd.color.r), ToByte(cmd.color.g), ToByte(cmd.color.b));
+  SDL_SetTextureAlphaMod(turn.texture, ToByte(cmd.color.a));
+  SDL_RenderCopy(renderer_, turn.texture, nullptr, &turn.to);
+  return true;
 }
 
 bool SdlRenderBackend::Overflows(const SDL_FRect& dst) const {

@@ -248,6 +248,43 @@ TEST_F(SdlRenderBackendTest, DrawsQuadsAndPicturesWhereTheyBelong) {
   }
 }
 
+// The software renderer keeps turned and mirrored pictures from their second
+// draw on: what it then copies must look like SDL's own turn of the first.
+TEST_F(SdlRenderBackendTest, TurnedPicturesLookTheSameFromTheSecondDrawOn) {
+  const Rgba white{255, 255, 255, 255};
+  struct Case {
+    const char* what;
+    ImageDrawCommand cmd;
+  };
+  const Case cases[] = {
+      {"turned a little", With(Quad(100, 60, 50, 50, white, "split.svg"), 7.3f)},
+      {"turned the other way", With(Quad(101.5f, 60.5f, 40, 60, white, "split.svg"), -33)},
+      {"mirrored upright", With(Quad(100, 60, 50, 50, white, "split.svg"), 0, true)},
+      {"mirrored and turned", With(Quad(100, 60, 50, 30, white, "split.svg"), 90, true)},
+      {"tinted and see-through", With(Quad(100, 60, 40, 40, Rgba{0, 255, 0, 160}, "white.svg"), 45)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The picture's raster settles at its exact size over the first frames.
+    SurfacePtr first = Frame({c.cmd});
+    for (int i = 0; i < 4; ++i) Frame({c.cmd});
+    SurfacePtr second = Frame({c.cmd});
+    SurfacePtr third = Frame({c.cmd});
+    ASSERT_TRUE(first && second && third);
+    int changed = 0, differ = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        if (!Near(At(second.get(), x, y), At(third.get(), x, y), 0)) ++changed;
+        if (!Near(At(first.get(), x, y), At(second.get(), x, y), 40)) ++differ;
+      }
+    EXPECT_EQ(changed, 0) << "a kept turn is drawn the same each time";
+    // Only the outline may move, by a pixel at most.
+    int outline = int(2 * (std::abs(c.cmd.width) + std::abs(c.cmd.height)));
+    EXPECT_LE(differ, outline);
+    EXPECT_GT(Painted(second.get(), 0, 0, kWidth, kHeight), int(c.cmd.width * c.cmd.height * 0.9f));
+  }
+}
+
 TEST_F(SdlRenderBackendTest, BlendsByAlpha) {
   SurfacePtr shot =
       Frame({Quad(50, 60, 40, 40, Rgba{255, 255, 255, 255}), Quad(50, 60, 40, 40, Rgba{0, 0, 0, 128}),

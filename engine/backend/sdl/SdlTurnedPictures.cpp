@@ -1,0 +1,85 @@
+#include "engine/backend/sdl/SdlTurnedPictures.h"
+
+#include <cmath>
+
+namespace engine {
+
+SdlTurnedPictures::SdlTurnedPictures(size_t maxEntries, size_t maxBytes)
+    : turns_(maxEntries, maxBytes), seen_(maxEntries, ~size_t(0)) {}
+
+void SdlTurnedPictures::Clear() {
+  turns_.Clear();
+  seen_.Clear();
+}
+
+SdlTurnedPictures::Turned SdlTurnedPictures::Get(SDL_Renderer* renderer, SDL_Texture* source,
+                                                 const std::string& picture, int textureW, int textureH,
+                                                 const SDL_Rect& src, float cx, float cy, float w, float h,
+                                                 double angle, SDL_RendererFlip flip) {
+  int dw = int(std::lround(w)), dh = int(std::lround(h));
+  if (dw <= 0 || dh <= 0 || dw > kMaxSide || dh > kMaxSide) return {};
+  double turns = std::remainder(angle, 360.0);
+  int steps = int(std::lround(turns / kAngleStep));
+  double kept = steps * kAngleStep;
+  double r = kept * 3.14159265358979323846 / 180.0;
+  double c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
+  // The turned box, with a pixel to spare on each side for the smoothed edge.
+  int bw = int(std::ceil(dw * c + dh * s)) + 2, bh = int(std::ceil(dw * s + dh * c)) + 2;
+  // Same parity as the picture, so that it sits centred on whole pixels.
+  bw += (bw - dw) & 1;
+  bh += (bh - dh) & 1;
+  if (bw > kMaxSide || bh > kMaxSide) return {};
+  auto place = [&](int boxW, int boxH) {
+    return SDL_Rect{int(std::lround(cx - boxW * 0.5f)), int(std::lround(cy - boxH * 0.5f)), boxW, boxH};
+  };
+
+  Key key{picture, textureW, textureH, src.x, src.y, src.w, src.h, dw, dh, steps, int(flip)};
+  if (Entry* found = turns_.Find(key)) return {found->texture.get(), place(found->w, found->h)};
+  if (!seen_.Find(key)) {
+    seen_.Insert(key, true, 0);
+    return {};
+  }
+  seen_.Erase(key);
+
+  SDL_Texture* before = SDL_GetRenderTarget(renderer);
+  Entry entry;
+  entry.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh));
+  if (!entry.texture || SDL_SetRenderTarget(renderer, entry.texture.get()) != 0) {
+    SDL_SetRenderTarget(renderer, before);
+    return {};
+  }
+  entry.w = bw;
+  entry.h = bh;
+  Uint8 r0, g0, b0, a0;
+  SDL_GetRenderDrawColor(renderer, &r0, &g0, &b0, &a0);
+  SDL_BlendMode drawBlend;
+  SDL_GetRenderDrawBlendMode(renderer, &drawBlend);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderClear(renderer);
+  // Copied, not blended, into the clear box: the picture's own see-through
+  // edges stay see-through, to be blended when the turn is drawn.
+  SDL_BlendMode sourceBlend;
+  SDL_GetTextureBlendMode(source, &sourceBlend);
+  Uint8 mr, mg, mb, ma;
+  SDL_GetTextureColorMod(source, &mr, &mg, &mb);
+  SDL_GetTextureAlphaMod(source, &ma);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  SDL_Rect at{(bw - dw) / 2, (bh - dh) / 2, dw, dh};
+  SDL_RenderCopyEx(renderer, source, &src, &at, kept, nullptr, flip);
+  SDL_SetTextureBlendMode(source, sourceBlend);
+  SDL_SetTextureColorMod(source, mr, mg, mb);
+  SDL_SetTextureAlphaMod(source, ma);
+  SDL_SetRenderTarget(renderer, before);
+  SDL_SetRenderDrawBlendMode(renderer, drawBlend);
+  SDL_SetRenderDrawColor(renderer, r0, g0, b0, a0);
+  SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeNearest);
+  size_t bytes = size_t(bw) * size_t(bh) * 4;
+  Entry& made = turns_.Insert(key, std::move(entry), bytes);
+  return {made.texture.get(), place(made.w, made.h)};
+}
+
+}  // namespace engine
