@@ -13,6 +13,14 @@ class Object;
 class World;
 struct Contact;
 
+// What the drawing walk takes a component for, so that it needs no cast per
+// component and frame. Set by those classes themselves.
+namespace draw_roles {
+constexpr unsigned char kGraphic = 1;   // engine::Graphic
+constexpr unsigned char kCanvas = 2;    // engine::Canvas
+constexpr unsigned char kRectMask = 4;  // engine::RectMask
+}  // namespace draw_roles
+
 // A behaviour attached to an object. The world calls the lifecycle hooks in
 // this order: Awake (once, when the object is first active), OnEnable,
 // Start (once, before the first FixedUpdate or Update), then every physics
@@ -34,6 +42,7 @@ class Component {
   // Enabled, and the object active in the hierarchy.
   bool IsActiveAndEnabled() const;
   bool IsDestroyed() const { return token_->gone; }
+  unsigned char DrawRoles() const { return drawRoles_; }
 
   const std::shared_ptr<LifeToken>& Token() const { return token_; }
 
@@ -51,6 +60,8 @@ class Component {
   void StopAllSequences();
 
  protected:
+  void AddDrawRole(unsigned char role) { drawRoles_ |= role; }
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -81,6 +92,7 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   unsigned char hooks_ = hooks::kAll;  // the hooks its class overrides
+  unsigned char drawRoles_ = 0;
   unsigned long long serial_ = 0;
 };
 

@@ -17,6 +17,7 @@ constexpr float kCameraWidth = kCameraHeight * kCanvasWidth / kCanvasHeight;
 // order, later siblings on top.
 class Canvas : public Component {
  public:
+  Canvas() { AddDrawRole(draw_roles::kCanvas); }
   int SortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
   bool OverrideSorting() const { return overrideSorting_; }
@@ -29,7 +30,10 @@ class Canvas : public Component {
 
 // Clips the drawing (and the pointer hits) of its object's children to the
 // object's rectangle.
-class RectMask : public Component {};
+class RectMask : public Component {
+ public:
+  RectMask() { AddDrawRole(draw_roles::kRectMask); }
+};
 
 // Sets up an object as a root canvas covering the camera: size 750 x 1334,
 // centred on the camera, at the canvas scale.

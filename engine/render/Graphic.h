@@ -12,6 +12,7 @@ class DrawContext;
 // Something drawn in an object's rectangle.
 class Graphic : public Component {
  public:
+  Graphic() { AddDrawRole(draw_roles::kGraphic); }
   Color GetColor() const { return color_; }
   void SetColor(Color color) { color_ = color; }
   float Alpha() const { return color_.a; }

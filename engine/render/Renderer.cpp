@@ -55,18 +55,27 @@ class Collector {
  private:
   void Walk(const Object& o, int clip, bool isGroupRoot, size_t group) {
     if (o.IsDestroyed() || !o.ActiveSelf()) return;
-    if (!isGroupRoot) {
-      if (const Canvas* c = o.GetComponent<Canvas>(); c && c->Enabled() && c->OverrideSorting()) {
-        WalkRoot(o, c->SortingOrder());
-        return;
-      }
-    }
+    // The first canvas and mask count, as GetComponent would find them.
+    const Canvas* canvas = nullptr;
+    const RectMask* mask = nullptr;
+    size_t firstItem = groups_[group].items.size();
     for (const auto& comp : o.Components()) {
-      auto* g = dynamic_cast<const Graphic*>(comp.get());
-      if (g && g->Enabled() && !g->IsDestroyed()) groups_[group].items.push_back({g, clip});
+      unsigned char roles = comp->DrawRoles();
+      if (!roles) continue;
+      if (roles & draw_roles::kGraphic) {
+        auto* g = static_cast<const Graphic*>(comp.get());
+        if (g->Enabled() && !g->IsDestroyed()) groups_[group].items.push_back({g, clip});
+      }
+      if ((roles & draw_roles::kCanvas) && !canvas) canvas = static_cast<const Canvas*>(comp.get());
+      if ((roles & draw_roles::kRectMask) && !mask) mask = static_cast<const RectMask*>(comp.get());
+    }
+    if (!isGroupRoot && canvas && canvas->Enabled() && canvas->OverrideSorting()) {
+      groups_[group].items.resize(firstItem);
+      WalkRoot(o, canvas->SortingOrder());
+      return;
     }
     int childClip = clip;
-    if (const RectMask* mask = o.GetComponent<RectMask>(); mask && mask->Enabled()) {
+    if (mask && mask->Enabled()) {
       Rect r = WorldBoundsOf(o);
       if (clip >= 0) r = Intersect(r, list_.clips[static_cast<size_t>(clip)]);
       list_.clips.push_back(r);
