@@ -25,6 +25,7 @@
 #include "engine/backend/common/PictureSizing.h"
 #include "engine/backend/common/SvgSize.h"
 #include "engine/backend/common/TextFit.h"
+#include "engine/backend/sdl/SdlFrameCuts.h"
 #include "engine/backend/sdl/SdlKeptBackBuffer.h"
 #include "engine/backend/sdl/SdlKeys.h"
 #include "engine/backend/sdl/SdlPad.h"
@@ -58,6 +59,9 @@ constexpr size_t kTextCacheBytes = 6u << 20;
 // Turned and mirrored pictures of the software renderer.
 constexpr size_t kTurnedCacheEntries = 512;
 constexpr size_t kTurnedCacheBytes = 4u << 20;
+// Full-bleed pictures cut to the frame (a backdrop or two).
+constexpr size_t kFrameCutEntries = 4;
+constexpr size_t kFrameCutBytes = 8u << 20;
 constexpr size_t kTextCacheEntries = 512;
 constexpr size_t kMeasureCacheEntries = 2048;
 constexpr size_t kFontCacheEntries = 48;
@@ -167,6 +171,7 @@ class SdlRenderBackend final : public RenderBackend {
       : textures_(kPictureCacheEntries, kPictureCacheBytes),
         texts_(kTextCacheEntries, kTextCacheBytes),
         turned_(kTurnedCacheEntries, kTurnedCacheBytes),
+        frameCuts_(kFrameCutEntries, kFrameCutBytes),
         measures_(kMeasureCacheEntries, ~size_t(0)),
         fonts_(kFontCacheEntries, ~size_t(0)) {}
   ~SdlRenderBackend() override { Close(); }
@@ -215,8 +220,8 @@ class SdlRenderBackend final : public RenderBackend {
                   const SDL_FRect& dst, SDL_RendererFlip flip);
   // True when a copy to dst reaches past the frame's edges.
   bool Overflows(const SDL_FRect& dst) const;
-  void CopyCutToFrame(SDL_Texture* texture, int textureW, int textureH, const SDL_Rect& src, const SDL_FRect& dst,
-                      Color color);
+  void CopyCutToFrame(const std::string& picture, SDL_Texture* texture, int textureW, int textureH, bool opaque,
+                      const SDL_Rect& src, const SDL_FRect& dst, Color color);
   // Points drawing at the frame texture (made or remade at the window's
   // size); false when the frame goes straight to the window.
   bool DrawIntoFrameTexture();
@@ -288,6 +293,7 @@ class SdlRenderBackend final : public RenderBackend {
   bool fontFilesResolved_[kFaceCount][2] = {};
   LruCache<std::string, TextTexture> texts_;
   SdlTurnedPictures turned_;
+  SdlFrameCuts frameCuts_;
   LruCache<std::string, Vec2> measures_;
   LruCache<std::string, FontPtr> fonts_;
 };
@@ -417,6 +423,7 @@ bool SdlRenderBackend::MakeWhite() {
 
 void SdlRenderBackend::DropTextures() {
   turned_.Clear();
+  frameCuts_.Clear();
   textures_.Clear();
   texts_.Clear();
   white_.reset();
@@ -1122,7 +1129,7 @@ void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
   bool plainCopy = cmd.angleDegrees == 0.0f && flip == SDL_FLIP_NONE;
   // Off screen (RGBA surface) SDL's software geometry draws nothing; only one frame is drawn there.
   if (plainCopy && !unscaled && keepsSurface_ && !headless_ && Overflows(dst)) {
-    CopyCutToFrame(texture, textureW, textureH, src, dst, cmd.color);
+    CopyCutToFrame(cmd.picture, texture, textureW, textureH, opaque, src, dst, cmd.color);
   } else if (plainCopy) {
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
   } else if (!DrawTurned(cmd, texture, textureW, textureH, src, dst, SDL_RendererFlip(flip))) {
@@ -1149,8 +1156,22 @@ bool SdlRenderBackend::Overflows(const SDL_FRect& dst) const {
   return dst.x < 0 || dst.y < 0 || dst.x + dst.w > float(pixelWidth_) || dst.y + dst.h > float(pixelHeight_);
 }
 
-void SdlRenderBackend::CopyCutToFrame(SDL_Texture* texture, int textureW, int textureH, const SDL_Rect& src,
-                                      const SDL_FRect& dst, Color color) {
+void SdlRenderBackend::CopyCutToFrame(const std::string& picture, SDL_Texture* texture, int textureW,
+                                      int textureH, bool opaque, const SDL_Rect& src, const SDL_FRect& dst,
+                                      Color color) {
+  if (texture != white_.get()) {
+    SdlFrameCuts::Cut cut =
+        frameCuts_.Get(renderer_, texture, picture, textureW, textureH, src, dst, pixelWidth_, pixelHeight_);
+    ApplyClip();  // a cut made just now drew into a texture of its own
+    if (cut.texture) {
+      bool blend = !opaque || !cut.whole || ToByte(color.a) != 255;
+      SDL_SetTextureBlendMode(cut.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(cut.texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+      SDL_SetTextureAlphaMod(cut.texture, ToByte(color.a));
+      SDL_RenderCopy(renderer_, cut.texture, nullptr, &cut.to);
+      return;
+    }
+  }
   // SDL's software renderer scales a copy that overflows its surface into a
   // scratch surface of the whole copy first (a full-bleed backdrop: several
   // million pixels a frame). Cut to the frame, with exact texture
