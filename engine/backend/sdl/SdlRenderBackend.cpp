@@ -57,7 +57,7 @@ constexpr size_t kPictureCacheBytes = 24u << 20;
 constexpr size_t kPictureCacheEntries = 1024;
 constexpr size_t kTextCacheBytes = 6u << 20;
 // Turned and mirrored pictures of the software renderer.
-constexpr size_t kTurnedCacheEntries = 512;
+constexpr size_t kTurnedCacheEntries = 1024;
 constexpr size_t kTurnedCacheBytes = 4u << 20;
 // Full-bleed pictures cut to the frame (a backdrop or two).
 constexpr size_t kFrameCutEntries = 4;

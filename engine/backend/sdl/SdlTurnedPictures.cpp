@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/SdlTurnedPictures.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -18,9 +19,12 @@ SdlTurnedPictures::Turned SdlTurnedPictures::Get(SDL_Renderer* renderer, SDL_Tex
                                                  double angle, SDL_RendererFlip flip) {
   int dw = int(std::lround(w)), dh = int(std::lround(h));
   if (dw <= 0 || dh <= 0 || dw > kMaxSide || dh > kMaxSide) return {};
+  // The turn that moves the corners by half a pixel.
+  double corner = 0.5 * std::sqrt(double(dw) * dw + double(dh) * dh);
+  double step = std::clamp(0.5 / corner * 180.0 / 3.14159265358979323846, kMinAngleStep, kMaxAngleStep);
   double turns = std::remainder(angle, 360.0);
-  int steps = int(std::lround(turns / kAngleStep));
-  double kept = steps * kAngleStep;
+  int steps = int(std::lround(turns / step));
+  double kept = steps * step;
   double r = kept * 3.14159265358979323846 / 180.0;
   double c = std::abs(std::cos(r)), s = std::abs(std::sin(r));
   // The turned box, with a pixel to spare on each side for the smoothed edge.

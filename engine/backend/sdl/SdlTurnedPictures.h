@@ -14,10 +14,12 @@ namespace engine {
 // surfaces of its whole size on every draw (some 40 us for a 40-pixel part
 // of a character). Here each turn is drawn once, by SDL itself, into a
 // texture of its own, which later frames copy upright: animated parts sway
-// between the same few angles. Angles are kept to a step too small to see.
+// between the same few angles. Angles are kept to a step too small to see:
+// half a pixel at the picture's corners, so a spark of a few pixels turns in
+// steps of several degrees and its turns are drawn again too.
 class SdlTurnedPictures {
  public:
-  static constexpr double kAngleStep = 0.5;  // degrees
+  static constexpr double kMinAngleStep = 0.5, kMaxAngleStep = 15;  // degrees
   // Larger pictures are turned on each draw, as before.
   static constexpr int kMaxSide = 256;
 
