@@ -13,6 +13,25 @@ constexpr float kMargin = 2;
 constexpr double kMostOfTheScreen = 0.6;
 constexpr size_t kMaxAreas = 16;
 
+int Whole(float v) { return static_cast<int>(std::lround(v)); }
+int Byte(float v) { return Whole(std::clamp(v, 0.0f, 1.0f) * 255.0f); }
+bool SameBytes(const Color& a, const Color& b) {
+  return Byte(a.r) == Byte(b.r) && Byte(a.g) == Byte(b.g) && Byte(a.b) == Byte(b.b) && Byte(a.a) == Byte(b.a);
+}
+// The turn that moves a box's corners by half a pixel, the step the software
+// renderer keeps turned pictures at: a finer turn changes no pixel there.
+int TurnSteps(float angle, float w, float h) {
+  double corner = 0.5 * std::sqrt(double(w) * w + double(h) * h);
+  double step = std::clamp(0.5 / std::max(corner, 1e-3) * 180.0 / 3.14159265358979323846, 0.5, 15.0);
+  return static_cast<int>(std::lround(std::remainder(double(angle), 360.0) / step));
+}
+// The box's edges on whole pixels, and its turn to that step.
+bool SameBox(PixelPoint ca, float wa, float ha, float angleA, PixelPoint cb, float wb, float hb, float angleB) {
+  return Whole(ca.x - wa * 0.5f) == Whole(cb.x - wb * 0.5f) && Whole(ca.x + wa * 0.5f) == Whole(cb.x + wb * 0.5f) &&
+         Whole(ca.y - ha * 0.5f) == Whole(cb.y - hb * 0.5f) && Whole(ca.y + ha * 0.5f) == Whole(cb.y + hb * 0.5f) &&
+         TurnSteps(angleA, wa, ha) == TurnSteps(angleB, wb, hb);
+}
+
 PixelRect TurnedBox(PixelPoint center, float halfW, float halfH, float angleDegrees) {
   float a = std::fabs(std::fmod(angleDegrees, 360.0f));
   if (a == 90.0f || a == 270.0f) {
@@ -51,6 +70,38 @@ PixelRect ClipTo(const PixelRect& r, int width, int height) {
 }
 
 }  // namespace
+
+bool SameOnScreen(const FrameRecord::Step& a, const FrameRecord::Step& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* x = std::get_if<ImageDrawCommand>(&a)) {
+    const auto& y = std::get<ImageDrawCommand>(b);
+    // Fill amounts to a 4096th of the picture.
+    auto part = [](float u) { return Whole(u * 4096.0f); };
+    return x->picture == y.picture && x->flipX == y.flipX && SameBytes(x->color, y.color) &&
+           part(x->u0) == part(y.u0) && part(x->u1) == part(y.u1) && part(x->v0) == part(y.v0) &&
+           part(x->v1) == part(y.v1) && (x->width < 0) == (y.width < 0) && (x->height < 0) == (y.height < 0) &&
+           SameBox(x->center, std::fabs(x->width), std::fabs(x->height), x->angleDegrees, y.center,
+                   std::fabs(y.width), std::fabs(y.height), y.angleDegrees);
+  }
+  if (const auto* x = std::get_if<TextDrawCommand>(&a)) {
+    const auto& y = std::get<TextDrawCommand>(b);
+    // Sizes to half a pixel: text is laid out at whole font sizes.
+    auto half = [](float v) { return Whole(v * 2.0f); };
+    return x->text == y.text && x->bold == y.bold && x->language == y.language && x->alignH == y.alignH &&
+           x->alignV == y.alignV && SameBytes(x->color, y.color) && SameBytes(x->outlineColor, y.outlineColor) &&
+           half(x->fontPixels) == half(y.fontPixels) && half(x->outlinePixels) == half(y.outlinePixels) &&
+           SameBox(x->center, x->width, x->height, x->angleDegrees, y.center, y.width, y.height, y.angleDegrees);
+  }
+  if (const auto* x = std::get_if<FrameRecord::ClipPush>(&a)) {
+    // The back ends clip to the whole pixels a clip touches.
+    const auto& y = std::get<FrameRecord::ClipPush>(b);
+    auto lo = [](float v) { return static_cast<int>(std::floor(v)); };
+    auto hi = [](float v) { return static_cast<int>(std::ceil(v)); };
+    return lo(x->x) == lo(y.x) && lo(x->y) == lo(y.y) && hi(x->x + x->w) == hi(y.x + y.w) &&
+           hi(x->y + x->h) == hi(y.y + y.h);
+  }
+  return true;  // clip pops
+}
 
 PixelRect BoundsOf(const FrameRecord::Step& step, int screenWidth) {
   if (const auto* image = std::get_if<ImageDrawCommand>(&step))
@@ -106,13 +157,33 @@ std::vector<PixelRect> MergeAreas(std::vector<PixelRect> areas, size_t maxAreas)
 namespace {
 
 // Whether two draws are the same thing drawn again, perhaps moved: the
-// same picture, a text, or the very same clip.
+// same picture, a text, or a clip on the same pixels.
 bool SameSlot(const FrameRecord::Step& a, const FrameRecord::Step& b) {
   if (a.index() != b.index()) return false;
   if (const auto* image = std::get_if<ImageDrawCommand>(&a))
     return image->picture == std::get<ImageDrawCommand>(b).picture;
   if (std::holds_alternative<TextDrawCommand>(a)) return true;
-  return a == b;  // a clip that moved changes all it holds
+  return SameOnScreen(a, b);  // a clip that moved changes all it holds
+}
+
+// Whether the back end may draw the new one from another raster, which it
+// settles over the next frames: a picture at another size, another text or
+// font size. A draw that only moved, turned or changed colour needs no
+// settling.
+bool MayChangeRaster(const FrameRecord::Step& a, const FrameRecord::Step& b) {
+  if (a.index() != b.index()) return true;
+  if (const auto* x = std::get_if<ImageDrawCommand>(&a)) {
+    const auto& y = std::get<ImageDrawCommand>(b);
+    auto full = [](float size, float from, float to) { return Whole(std::fabs(size) / std::max(to - from, 1e-6f)); };
+    return x->picture != y.picture || full(x->width, x->u0, x->u1) != full(y.width, y.u0, y.u1) ||
+           full(x->height, x->v0, x->v1) != full(y.height, y.v0, y.v1);
+  }
+  if (const auto* x = std::get_if<TextDrawCommand>(&a)) {
+    const auto& y = std::get<TextDrawCommand>(b);
+    return x->text != y.text || x->bold != y.bold || x->language != y.language || x->fontPixels != y.fontPixels ||
+           x->outlinePixels != y.outlinePixels || x->width != y.width || x->height != y.height;
+  }
+  return false;
 }
 
 bool IsClip(const FrameRecord::Step& s) {
@@ -140,6 +211,7 @@ std::optional<std::vector<PixelRect>> FrameDamage::Areas(const FrameRecord& show
 
   std::vector<int> calm(steps.size(), 0);
   std::vector<PixelRect> areas;
+  nearlySame_.clear();
   bool clipInMiddle = false;
   for (size_t i = head; i < oldMiddleEnd; ++i) {
     clipInMiddle = clipInMiddle || IsClip(before[i]);
@@ -157,13 +229,16 @@ std::optional<std::vector<PixelRect>> FrameDamage::Areas(const FrameRecord& show
   // for a few frames after it last changed.
   auto match = [&](size_t oldIndex, size_t newIndex) {
     int age = oldIndex < calm_.size() ? calm_[oldIndex] : 0;
-    if (before[oldIndex] != steps[newIndex]) {
+    if (!SameOnScreen(before[oldIndex], steps[newIndex])) {
       areas.push_back(BoundsOf(before[oldIndex], now.Width()));
       areas.push_back(BoundsOf(steps[newIndex], now.Width()));
-      age = 0;
-    } else if (age < kSettleFrames) {
-      areas.push_back(BoundsOf(steps[newIndex], now.Width()));
-      ++age;
+      if (MayChangeRaster(before[oldIndex], steps[newIndex])) age = 0;
+    } else {
+      if (before[oldIndex] != steps[newIndex]) nearlySame_.emplace_back(oldIndex, newIndex);
+      if (age < kSettleFrames) {
+        areas.push_back(BoundsOf(steps[newIndex], now.Width()));
+        ++age;
+      }
     }
     calm[newIndex] = age;
   };
@@ -177,6 +252,13 @@ std::optional<std::vector<PixelRect>> FrameDamage::Areas(const FrameRecord& show
   for (const PixelRect& r : areas) covered += double(r.w) * r.h;
   if (covered > kMostOfTheScreen * double(now.Width()) * now.Height()) return std::nullopt;
   return areas;
+}
+
+void FrameDamage::KeepShownDraws(const FrameRecord& shown, FrameRecord& now) const {
+  for (const auto& [oldIndex, newIndex] : nearlySame_) {
+    if (oldIndex < shown.Steps().size() && newIndex < now.Steps().size())
+      now.ReplaceStep(newIndex, shown.Steps()[oldIndex]);
+  }
 }
 
 }  // namespace engine

@@ -48,6 +48,7 @@ class FrameRecord {
            steps_ == other.steps_;
   }
   const std::vector<Step>& Steps() const { return steps_; }
+  void ReplaceStep(size_t index, const Step& step) { steps_[index] = step; }
   Color ClearColor() const { return clear_; }
   int Width() const { return width_; }
   int Height() const { return height_; }

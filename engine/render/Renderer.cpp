@@ -165,6 +165,7 @@ void Renderer::Draw(const World& world, Color clear) {
   }
   if (keep && backend_.CanRedrawAreas()) {
     ++partial_;
+    damage_.KeepShownDraws(shown_, record_);
     record_.ReplayAreas(backend_, *areas);
   } else {
     record_.Replay(backend_);

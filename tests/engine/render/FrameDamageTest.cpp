@@ -85,7 +85,7 @@ TEST(FrameDamageTest, AreasThatOverlapOrNearlyTouchMergeAndTooManyBecomeOne) {
   for (const Case& c : cases) EXPECT_EQ(engine::MergeAreas(c.in, c.maxAreas), c.expected) << c.what;
 }
 
-TEST(FrameDamageTest, AMovedDrawDirtiesWhereItWasAndWhereItIsThenSettles) {
+TEST(FrameDamageTest, AMovedDrawDirtiesWhereItWasAndWhereItIsAResizedOneSettles) {
   FrameDamage damage;
   FrameRecord still = Frame({Picture(50, 50), Picture(300, 600)});
   ASSERT_FALSE(damage.Areas(FrameRecord(), still)) << "a first frame is drawn whole";
@@ -99,16 +99,26 @@ TEST(FrameDamageTest, AMovedDrawDirtiesWhereItWasAndWhereItIsThenSettles) {
   ASSERT_TRUE(calm);
   EXPECT_TRUE(calm->empty());
 
+  // Moved, it is drawn from the same raster: nothing to settle.
   FrameRecord moved = Frame({Picture(50, 50), Picture(300, 620)});
   auto areas = damage.Areas(still, moved);
   ASSERT_TRUE(areas);
   EXPECT_EQ(*areas, (std::vector<PixelRect>{{278, 588, 44, 44}})) << "old and new place, merged";
+  auto after = damage.Areas(moved, moved);
+  ASSERT_TRUE(after);
+  EXPECT_TRUE(after->empty());
+
+  // Resized, the back end may draw it from a raster of the new size soon.
+  FrameRecord resized = Frame({Picture(50, 50), Picture(300, 620, 60, 20)});
+  areas = damage.Areas(moved, resized);
+  ASSERT_TRUE(areas);
+  EXPECT_EQ(*areas, (std::vector<PixelRect>{{268, 608, 64, 24}})) << "old and new size, merged";
   for (int i = 0; i < 3; ++i) {
-    auto settling = damage.Areas(moved, moved);
+    auto settling = damage.Areas(resized, resized);
     ASSERT_TRUE(settling);
-    EXPECT_EQ(*settling, (std::vector<PixelRect>{{278, 608, 44, 24}})) << "only the draw that moved, " << i;
+    EXPECT_EQ(*settling, (std::vector<PixelRect>{{268, 608, 64, 24}})) << "only the draw that changed, " << i;
   }
-  auto again = damage.Areas(moved, moved);
+  auto again = damage.Areas(resized, resized);
   ASSERT_TRUE(again);
   EXPECT_TRUE(again->empty());
 }
@@ -185,6 +195,89 @@ TEST(FrameDamageTest, FramesThatDifferInTheirClipsSizeOrMostPixelsAreDrawnWhole)
     auto after = damage.Areas(c.next, c.next);
     EXPECT_TRUE(!after || !after->empty() || c.next.Steps().empty()) << c.what;
   }
+}
+
+// A draw that would land on the same whole pixels in the same colour bytes
+// is not repainted; one that reaches the next pixel is.
+TEST(FrameDamageTest, ChangesThatStayWithinThePixelsAreNotRepainted) {
+  auto tinted = [](ImageDrawCommand cmd, float red) {
+    cmd.color.r = red;
+    return cmd;
+  };
+  struct Case {
+    const char* what;
+    FrameRecord::Step before, after;
+    bool repainted;
+  };
+  const Case cases[] = {
+      {"moved a third of a pixel", Picture(50, 50), Picture(50.3f, 50.3f), false},
+      {"edges reach the next pixel", Picture(50, 50), Picture(50.6f, 50), true},
+      {"grown by a fifth of a pixel", Picture(50, 50), Picture(50, 50, 40.2f, 20.2f), false},
+      {"grown by a pixel", Picture(50, 50), Picture(50, 50, 41, 20), true},
+      {"turned by a twentieth of a degree", Picture(50, 50, 40, 20, 10), Picture(50, 50, 40, 20, 10.04f), false},
+      {"turned by a degree", Picture(50, 50, 40, 20, 10), Picture(50, 50, 40, 20, 11), true},
+      {"reddened by less than a colour step", tinted(Picture(50, 50), 0.5f), tinted(Picture(50, 50), 0.501f),
+       false},
+      {"reddened by a colour step", tinted(Picture(50, 50), 0.5f), tinted(Picture(50, 50), 0.505f), true},
+      {"text a tenth of a font pixel larger", Label(200, 100, 120, 60, 20), Label(200, 100, 120, 60, 20.1f),
+       false},
+      {"text a font pixel larger", Label(200, 100, 120, 60, 20), Label(200, 100, 120, 60, 21), true},
+  };
+  for (const Case& c : cases) {
+    FrameDamage damage;
+    FrameRecord before = Frame({c.before});
+    damage.Areas(FrameRecord(), before);
+    for (int i = 0; i < FrameDamage::kSettleFrames; ++i) damage.Areas(before, before);
+    auto areas = damage.Areas(before, Frame({c.after}));
+    ASSERT_TRUE(areas) << c.what;
+    EXPECT_EQ(!areas->empty(), c.repainted) << c.what;
+  }
+
+  // A clip that moves within the pixels it touches holds the same pixels.
+  FrameDamage damage;
+  FrameRecord clipped = Frame({FrameRecord::ClipPush{10.2f, 10, 100, 100}, Picture(60, 60), FrameRecord::ClipPop{}});
+  damage.Areas(FrameRecord(), clipped);
+  EXPECT_TRUE(damage.Areas(clipped, Frame({FrameRecord::ClipPush{10.7f, 10, 99.4f, 100}, Picture(60, 60),
+                                           FrameRecord::ClipPop{}})));
+}
+
+// As a renderer that keeps the screen uses it: the frame shown is what the
+// next one is held against.
+TEST(FrameDamageTest, ASlowDriftIsRepaintedEachTimeItReachesTheNextPixel) {
+  FrameDamage damage;
+  FrameRecord shown = Frame({Picture(50, 50), Picture(300, 600)});
+  damage.Areas(FrameRecord(), shown);
+  std::vector<int> repainted;
+  for (int frame = 1; frame <= 16; ++frame) {
+    // The first picture drifts a tenth of a pixel a frame; the second jumps
+    // a pixel each frame, so that every frame repaints something.
+    FrameRecord now = Frame({Picture(50 + 0.1f * frame, 50), Picture(300 + frame, 600)});
+    auto areas = damage.Areas(shown, now);
+    ASSERT_TRUE(areas && !areas->empty()) << frame;
+    bool hitsDrift = false;
+    for (const PixelRect& a : *areas) hitsDrift = hitsDrift || (a.x < 100 && a.y < 100);
+    if (hitsDrift) repainted.push_back(frame);
+    damage.KeepShownDraws(shown, now);
+    shown = now;
+  }
+  // Settling for three frames after the first; the left edge (30.0) rounds
+  // to the next pixel on frame 5 and again on frame 15.
+  EXPECT_EQ(repainted, (std::vector<int>{1, 2, 3, 5, 15}));
+}
+
+// An area repainted over a draw that counted as unchanged draws it where
+// the screen has it, not a fraction of a pixel away: no seam at the area's
+// edge.
+TEST(FrameDamageTest, UnchangedDrawsKeepTheirShownPlace) {
+  FrameDamage damage;
+  FrameRecord shown = Frame({Picture(50, 50), Picture(60, 50)});
+  damage.Areas(FrameRecord(), shown);
+  FrameRecord now = Frame({Picture(50.3f, 50), Picture(65, 50)});
+  auto areas = damage.Areas(shown, now);
+  ASSERT_TRUE(areas && !areas->empty());
+  damage.KeepShownDraws(shown, now);
+  EXPECT_EQ(std::get<ImageDrawCommand>(now.Steps()[0]).center.x, 50.0f) << "as the screen shows it";
+  EXPECT_EQ(std::get<ImageDrawCommand>(now.Steps()[1]).center.x, 65.0f) << "the moved one as it is now";
 }
 
 }  // namespace
