@@ -20,6 +20,15 @@ constexpr int kMaxChannels = 256;
 
 int MixerVolume(float volume) { return int(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)); }
 
+// The mixer converts a clip to the device's format in a buffer sized for the
+// worst case of every conversion step (16 times a mono 22 kHz file at
+// 44.1 kHz stereo); the sound itself fills a quarter of it, and the rest
+// would stay resident for as long as the clip is loaded.
+void FitToSound(Mix_Chunk* chunk) {
+  if (!chunk->allocated || chunk->alen == 0) return;
+  if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
+}
+
 class SdlAudioBackend final : public AudioBackend {
  public:
   explicit SdlAudioBackend(std::string contentDir) : contentDir_(std::move(contentDir)) {}
@@ -217,6 +226,7 @@ int SdlAudioBackend::LoadClip(const std::string& path) {
     Log::Once(LogLevel::Warning, "audio.missing:" + path,
               "missing sound \"" + path + "\" (looked in \"" + contentDir_ + "\")");
   } else if (Mix_Chunk* chunk = Mix_LoadWAV(file.c_str())) {
+    FitToSound(chunk);
     id = int(clips_.size());
     clips_.push_back(chunk);
   } else {
