@@ -242,7 +242,8 @@ class AudioBackend {
 
 // The SDL window (or headless surface) and SDL_mixer audio.
 std::unique_ptr<RenderBackend> CreateSdlRenderBackend();
-std::unique_ptr<AudioBackend> CreateSdlAudioBackend(const std::string& contentDir);
+// Clips of at least `streamFromSeconds` stream from their files.
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend(const std::string& contentDir, float streamFromSeconds = 5.0f);
 // Audio that keeps every player's state but makes no sound.
 std::unique_ptr<AudioBackend> CreateSilentAudioBackend();
 #ifdef __EMSCRIPTEN__

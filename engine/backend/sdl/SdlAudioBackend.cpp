@@ -1,5 +1,6 @@
 // Sound through SDL_mixer: each voice owns one mixer channel, one-shots share
-// a pool of the others.
+// a pool of the others. Long clips (the music) stream from their file through
+// the mixer's one music stream instead of being decoded whole.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -20,9 +21,33 @@ constexpr int kMaxChannels = 256;
 
 int MixerVolume(float volume) { return int(std::lround(Clamp01(volume) * MIX_MAX_VOLUME)); }
 
+// The mixer converts a clip to the device's format in a buffer sized for the
+// worst case of every conversion step (16 times a mono 22 kHz file at
+// 44.1 kHz stereo); the sound itself fills a quarter of it, and the rest
+// would stay resident for as long as the clip is loaded.
+void FitToSound(Mix_Chunk* chunk) {
+  if (!chunk->allocated || chunk->alen == 0) return;
+  if (void* fitted = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(fitted);
+}
+
+// The file as a stream when it lasts at least `fromSeconds`, else null.
+Mix_Music* OpenStream(const std::string& file, float fromSeconds, float& seconds) {
+#if SDL_MIXER_VERSION_ATLEAST(2, 6, 0)
+  Mix_Music* music = Mix_LoadMUS(file.c_str());
+  if (!music) return nullptr;
+  seconds = float(Mix_MusicDuration(music));
+  if (seconds >= fromSeconds) return music;
+  Mix_FreeMusic(music);
+#else
+  (void)file, (void)fromSeconds, (void)seconds;  // no Mix_MusicDuration to tell a long clip
+#endif
+  return nullptr;
+}
+
 class SdlAudioBackend final : public AudioBackend {
  public:
-  explicit SdlAudioBackend(std::string contentDir) : contentDir_(std::move(contentDir)) {}
+  SdlAudioBackend(std::string contentDir, float streamFromSeconds)
+      : contentDir_(std::move(contentDir)), streamFromSeconds_(streamFromSeconds) {}
   ~SdlAudioBackend() override { Close(); }
 
   bool Open() override;
@@ -47,6 +72,12 @@ class SdlAudioBackend final : public AudioBackend {
     int channel = -1;
     float volume = 1;
   };
+  struct Clip {
+    std::string file;
+    Mix_Music* music = nullptr;  // streamed
+    Mix_Chunk* chunk = nullptr;  // decoded whole (a streamed clip only when the stream is taken)
+    float seconds = 0;
+  };
   // What each mixer channel is for.
   struct Channel {
     bool oneShot = false;
@@ -57,18 +88,25 @@ class SdlAudioBackend final : public AudioBackend {
   bool Usable(const char* what) const;
   Voice* VoiceAt(int voice, const char* what);
   const Voice* VoiceAt(int voice, const char* what) const;
-  Mix_Chunk* ClipAt(int clip, const char* what) const;
+  Clip* ClipAt(int clip, const char* what);
+  const Clip* ClipAt(int clip, const char* what) const;
+  Mix_Chunk* ChunkOf(Clip& clip);
+  // The voice the music stream plays for, if it plays (or is paused) at all.
+  bool HasStream(int voice) const;
+  void StopStream(int voice);
   bool GrowChannels(int count);
   template <typename F>
   void ForOneShots(int voice, F f);
 
   std::string contentDir_;
+  float streamFromSeconds_;
   bool mixerOpen_ = false;
   // When no device could be opened, state is still kept so that the game
   // behaves the same.
   std::unique_ptr<AudioBackend> silent_;
   std::map<std::string, int> clipIds_;
-  std::vector<Mix_Chunk*> clips_;
+  std::vector<Clip> clips_;
+  int streamVoice_ = -1;
   std::vector<Voice> voices_;
   std::vector<Channel> channels_;
   std::vector<int> freeVoiceChannels_;
@@ -117,14 +155,18 @@ void SdlAudioBackend::Close() {
   }
   if (mixerOpen_) {
     Mix_HaltChannel(-1);
-    for (Mix_Chunk* chunk : clips_)
-      if (chunk) Mix_FreeChunk(chunk);
+    Mix_HaltMusic();
+    for (Clip& clip : clips_) {
+      if (clip.chunk) Mix_FreeChunk(clip.chunk);
+      if (clip.music) Mix_FreeMusic(clip.music);
+    }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     mixerOpen_ = false;
   }
   clipIds_.clear();
   clips_.clear();
+  streamVoice_ = -1;
   voices_.clear();
   channels_.clear();
   freeVoiceChannels_.clear();
@@ -148,14 +190,41 @@ const SdlAudioBackend::Voice* SdlAudioBackend::VoiceAt(int voice, const char* wh
   return nullptr;
 }
 
-Mix_Chunk* SdlAudioBackend::ClipAt(int clip, const char* what) const {
-  if (clip >= 0 && clip < int(clips_.size()) && clips_[clip]) return clips_[clip];
+SdlAudioBackend::Clip* SdlAudioBackend::ClipAt(int clip, const char* what) {
+  return const_cast<Clip*>(static_cast<const SdlAudioBackend*>(this)->ClipAt(clip, what));
+}
+
+const SdlAudioBackend::Clip* SdlAudioBackend::ClipAt(int clip, const char* what) const {
+  if (clip >= 0 && clip < int(clips_.size())) return &clips_[clip];
   if (clip != -1) {
     Log::Once(
         LogLevel::Warning, std::string("audio.clip.") + what,
         std::string("audio: ") + what + " with clip " + std::to_string(clip) + ", which does not exist");
   }
   return nullptr;
+}
+
+Mix_Chunk* SdlAudioBackend::ChunkOf(Clip& clip) {
+  if (!clip.chunk) {
+    clip.chunk = Mix_LoadWAV(clip.file.c_str());
+    if (clip.chunk) {
+      FitToSound(clip.chunk);
+    } else {
+      Log::Once(LogLevel::Warning, "audio.unreadable:" + clip.file,
+                "cannot read sound \"" + clip.file + "\": " + Mix_GetError());
+    }
+  }
+  return clip.chunk;
+}
+
+bool SdlAudioBackend::HasStream(int voice) const {
+  return streamVoice_ == voice && (Mix_PlayingMusic() || Mix_PausedMusic());
+}
+
+void SdlAudioBackend::StopStream(int voice) {
+  if (streamVoice_ != voice) return;
+  Mix_HaltMusic();
+  streamVoice_ = -1;
 }
 
 bool SdlAudioBackend::GrowChannels(int count) {
@@ -216,12 +285,18 @@ int SdlAudioBackend::LoadClip(const std::string& path) {
   if (file.empty()) {
     Log::Once(LogLevel::Warning, "audio.missing:" + path,
               "missing sound \"" + path + "\" (looked in \"" + contentDir_ + "\")");
-  } else if (Mix_Chunk* chunk = Mix_LoadWAV(file.c_str())) {
-    id = int(clips_.size());
-    clips_.push_back(chunk);
   } else {
-    Log::Once(LogLevel::Warning, "audio.unreadable:" + path,
-              "cannot read sound \"" + file + "\": " + Mix_GetError());
+    Clip clip;
+    clip.file = file;
+    clip.music = OpenStream(file, streamFromSeconds_, clip.seconds);
+    if (!clip.music && (clip.chunk = Mix_LoadWAV(file.c_str()))) FitToSound(clip.chunk);
+    if (clip.music || clip.chunk) {
+      id = int(clips_.size());
+      clips_.push_back(std::move(clip));
+    } else {
+      Log::Once(LogLevel::Warning, "audio.unreadable:" + path,
+                "cannot read sound \"" + file + "\": " + Mix_GetError());
+    }
   }
   clipIds_[path] = id;
   return id;
@@ -230,9 +305,11 @@ int SdlAudioBackend::LoadClip(const std::string& path) {
 float SdlAudioBackend::ClipLength(int clip) const {
   if (silent_) return silent_->ClipLength(clip);
   if (!mixerOpen_) return 0;
-  Mix_Chunk* chunk = ClipAt(clip, "ClipLength");
-  if (!chunk || frequency_ <= 0) return 0;
-  return float(chunk->alen) / float(bytesPerFrame_) / float(frequency_);
+  const Clip* c = ClipAt(clip, "ClipLength");
+  if (!c) return 0;
+  if (c->music) return c->seconds;
+  if (!c->chunk || frequency_ <= 0) return 0;
+  return float(c->chunk->alen) / float(bytesPerFrame_) / float(frequency_);
 }
 
 int SdlAudioBackend::CreateVoice() {
@@ -278,11 +355,24 @@ void SdlAudioBackend::Play(int voice, int clip, bool loop) {
   if (!Usable("Play")) return;
   Voice* v = VoiceAt(voice, "Play");
   if (!v) return;
-  Mix_Chunk* chunk = ClipAt(clip, "Play");
-  if (!chunk) {
-    Mix_HaltChannel(v->channel);
+  Clip* c = ClipAt(clip, "Play");
+  Mix_HaltChannel(v->channel);
+  // The music stream plays one clip at a time: a second long clip playing at
+  // once is decoded whole.
+  bool streamTaken = streamVoice_ != voice && streamVoice_ >= 0 && HasStream(streamVoice_);
+  if (c && c->music && !streamTaken) {
+    Mix_HaltMusic();
+    streamVoice_ = voice;
+    Mix_VolumeMusic(MixerVolume(v->volume));
+    // Looping happens inside the stream's decoder, with no gap.
+    if (Mix_PlayMusic(c->music, loop ? -1 : 0) < 0) {
+      Log::Once(LogLevel::Warning, "audio.play", std::string("audio: cannot play a clip: ") + Mix_GetError());
+    }
     return;
   }
+  StopStream(voice);
+  Mix_Chunk* chunk = c ? ChunkOf(*c) : nullptr;
+  if (!chunk) return;
   Mix_Volume(v->channel, MixerVolume(v->volume));
   if (Mix_PlayChannel(v->channel, chunk, loop ? -1 : 0) < 0) {
     Log::Once(LogLevel::Warning, "audio.play", std::string("audio: cannot play a clip: ") + Mix_GetError());
@@ -293,8 +383,9 @@ void SdlAudioBackend::PlayOneShot(int voice, int clip, float volumeScale) {
   if (silent_) return silent_->PlayOneShot(voice, clip, volumeScale);
   if (!Usable("PlayOneShot")) return;
   Voice* v = VoiceAt(voice, "PlayOneShot");
-  Mix_Chunk* chunk = ClipAt(clip, "PlayOneShot");
-  if (!v || !chunk) return;
+  Clip* c = ClipAt(clip, "PlayOneShot");
+  Mix_Chunk* chunk = v && c ? ChunkOf(*c) : nullptr;
+  if (!chunk) return;
   int free = -1;
   for (int ch = 0; ch < int(channels_.size()) && free < 0; ++ch)
     if (channels_[ch].oneShot && !Mix_Playing(ch)) free = ch;
@@ -320,6 +411,7 @@ void SdlAudioBackend::Stop(int voice) {
   Voice* v = VoiceAt(voice, "Stop");
   if (!v) return;
   Mix_HaltChannel(v->channel);
+  StopStream(voice);
   ForOneShots(voice, [](int ch, Channel& c) {
     Mix_HaltChannel(ch);
     c.owner = -1;
@@ -332,6 +424,7 @@ void SdlAudioBackend::Pause(int voice) {
   Voice* v = VoiceAt(voice, "Pause");
   if (!v) return;
   if (Mix_Playing(v->channel)) Mix_Pause(v->channel);
+  if (streamVoice_ == voice && Mix_PlayingMusic()) Mix_PauseMusic();
   ForOneShots(voice, [](int ch, Channel&) { Mix_Pause(ch); });
 }
 
@@ -341,6 +434,7 @@ void SdlAudioBackend::Resume(int voice) {
   Voice* v = VoiceAt(voice, "Resume");
   if (!v) return;
   Mix_Resume(v->channel);
+  if (streamVoice_ == voice) Mix_ResumeMusic();
   ForOneShots(voice, [](int ch, Channel&) { Mix_Resume(ch); });
 }
 
@@ -351,6 +445,7 @@ void SdlAudioBackend::SetVolume(int voice, float volume) {
   if (!v) return;
   v->volume = Clamp01(volume);
   Mix_Volume(v->channel, MixerVolume(v->volume));
+  if (streamVoice_ == voice) Mix_VolumeMusic(MixerVolume(v->volume));
   float base = v->volume;
   ForOneShots(voice, [base](int ch, Channel& c) { Mix_Volume(ch, MixerVolume(base * c.scale)); });
 }
@@ -359,7 +454,9 @@ bool SdlAudioBackend::IsPlaying(int voice) const {
   if (silent_) return silent_->IsPlaying(voice);
   if (!mixerOpen_) return false;
   const Voice* v = VoiceAt(voice, "IsPlaying");
-  return v && Mix_Playing(v->channel) && !Mix_Paused(v->channel);
+  if (!v) return false;
+  if (streamVoice_ == voice) return Mix_PlayingMusic() && !Mix_PausedMusic();
+  return Mix_Playing(v->channel) && !Mix_Paused(v->channel);
 }
 
 void SdlAudioBackend::Update(float realSeconds) {
@@ -369,8 +466,8 @@ void SdlAudioBackend::Update(float realSeconds) {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> CreateSdlAudioBackend(const std::string& contentDir) {
-  return std::make_unique<SdlAudioBackend>(contentDir);
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend(const std::string& contentDir, float streamFromSeconds) {
+  return std::make_unique<SdlAudioBackend>(contentDir, streamFromSeconds);
 }
 
 }  // namespace engine

@@ -51,6 +51,19 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureFree>;
 using FontPtr = std::unique_ptr<TTF_Font, FontFree>;
 
+// An open font and the pixel size it is set to. Each open font holds its own
+// copy of the file's tables (about 0.3 MB for a Latin face), so one serves
+// every size where SDL_ttf can change the size of an open font.
+struct SizedFont {
+  FontPtr font;
+  int pixels = 0;
+};
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+constexpr bool kFontsResize = true;
+#else
+constexpr bool kFontsResize = true;
+#endif
+
 // Texture memory for pictures and for text; beyond it the least recently
 // drawn are dropped and made again when next needed.
 constexpr size_t kPictureCacheBytes = 24u << 20;
@@ -295,7 +308,7 @@ class SdlRenderBackend final : public RenderBackend {
   SdlTurnedPictures turned_;
   SdlFrameCuts frameCuts_;
   LruCache<std::string, Vec2> measures_;
-  LruCache<std::string, FontPtr> fonts_;
+  LruCache<std::string, SizedFont> fonts_;
 };
 
 bool SdlRenderBackend::Open(const BackendOptions& options) {
@@ -1216,27 +1229,41 @@ TTF_Font* SdlRenderBackend::Font(FontFace face, int cjkIndex, bool bold, int pix
   if (!ttf_) return nullptr;
   int index = face == kCjkFace ? cjkIndex : 0;
   std::string key = std::to_string(face) + ":" + std::to_string(index) + ":" + std::to_string(bold) + ":" +
-                    std::to_string(pixels) + ":" + std::to_string(outline);
-  if (FontPtr* cached = fonts_.Find(key)) return cached->get();
+                    std::to_string(outline) + (kFontsResize ? std::string() : ":" + std::to_string(pixels));
+  if (SizedFont* cached = fonts_.Find(key)) {
+    TTF_Font* font = cached->font.get();
+    if (font && cached->pixels != pixels) {
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+      if (TTF_SetFontSize(font, pixels) != 0) {
+        Log::Once(LogLevel::Warning, "font.size", std::string("cannot size a font: ") + TTF_GetError());
+        fonts_.Erase(key);
+        return nullptr;
+      }
+#endif
+      cached->pixels = pixels;
+    }
+    return font;
+  }
   std::string file = FontFile(face, bold);
   bool synthesiseBold = false;
   if (file.empty() && bold) {
     file = FontFile(face, false);
     synthesiseBold = true;
   }
-  FontPtr font;
-  if (!file.empty()) font.reset(TTF_OpenFontIndex(file.c_str(), pixels, index));
-  if (!font) {
+  SizedFont sized;
+  sized.pixels = pixels;
+  if (!file.empty()) sized.font.reset(TTF_OpenFontIndex(file.c_str(), pixels, index));
+  if (!sized.font) {
     if (!file.empty())
       Log::Once(LogLevel::Warning, "font.open:" + file,
                 "cannot open font \"" + file + "\": " + TTF_GetError());
-    fonts_.Insert(key, FontPtr(), 0);  // remember the failure
+    fonts_.Insert(key, SizedFont(), 0);  // remember the failure
     return nullptr;
   }
-  if (synthesiseBold) TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
-  if (outline > 0) TTF_SetFontOutline(font.get(), outline);
-  TTF_Font* raw = font.get();
-  fonts_.Insert(key, std::move(font), 0);
+  if (synthesiseBold) TTF_SetFontStyle(sized.font.get(), TTF_STYLE_BOLD);
+  if (outline > 0) TTF_SetFontOutline(sized.font.get(), outline);
+  TTF_Font* raw = sized.font.get();
+  fonts_.Insert(key, std::move(sized), 0);
   return raw;
 }
 

@@ -30,6 +30,15 @@ int DriverIndex(const std::vector<std::string>& available, const std::string& na
   return -1;
 }
 
+// The software renderer draws into the window's surface, which SDL would
+// otherwise show through an OpenGL texture of its own: that loads the GL
+// driver (some 60 MB resident with Mesa) for nothing but a copy. The surface
+// goes to the window system directly instead. At default priority, so that
+// SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+void KeepWindowSurfaceOffGl() {
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
 }  // namespace
 
 std::vector<std::string> RendererCandidates(const std::vector<std::string>& available, const char* wanted) {
@@ -57,6 +66,7 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync) {
       // Target textures and vsync are welcome, not required: a renderer
       // without them still draws.
       Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+      if (SameName(name, "software")) KeepWindowSurfaceOffGl();
       renderer = SDL_CreateRenderer(window, index, flags);
       if (!renderer) error = SDL_GetError();
     }

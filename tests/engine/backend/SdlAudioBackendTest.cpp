@@ -291,6 +291,88 @@ TEST_F(SdlAudioBackendTest, ClosedBackendRefusesWorkAndOpensAgain) {
   EXPECT_TRUE(audio_->IsPlaying(voice_));
 }
 
+// Clips from 0.3 s on stream: the half-second tune does, the blip does not.
+class SdlAudioStreamTest : public SdlAudioBackendTest {
+ protected:
+  void SetUp() override {
+    SdlAudioBackendTest::SetUp();
+    audio_ = CreateSdlAudioBackend(dir_.string(), 0.3f);
+    OpenWithClips();
+  }
+  static bool Streaming() { return Mix_PlayingMusic() != 0; }
+};
+
+TEST_F(SdlAudioStreamTest, ALongClipStreamsWithItsLengthAndLoops) {
+  EXPECT_NEAR(audio_->ClipLength(tune_), 0.5f, 0.002f);
+  audio_->Play(voice_, tune_, true);
+  EXPECT_TRUE(Streaming());
+  EXPECT_EQ(ChannelsPlaying(), 0) << "not decoded onto a channel";
+  EXPECT_TRUE(audio_->IsPlaying(voice_));
+  std::this_thread::sleep_for(milliseconds(700));  // past the end of the first round
+  EXPECT_TRUE(audio_->IsPlaying(voice_));
+  audio_->Stop(voice_);
+  EXPECT_FALSE(audio_->IsPlaying(voice_));
+  EXPECT_FALSE(Streaming());
+}
+
+TEST_F(SdlAudioStreamTest, APausedStreamHoldsItsPlaceUntilResumed) {
+  audio_->Play(voice_, tune_, false);
+  std::this_thread::sleep_for(milliseconds(200));
+  audio_->Pause(voice_);
+  EXPECT_FALSE(audio_->IsPlaying(voice_));
+  EXPECT_TRUE(Mix_PausedMusic());
+  std::this_thread::sleep_for(milliseconds(450));  // the whole clip would have ended by now
+  audio_->Resume(voice_);
+  EXPECT_TRUE(audio_->IsPlaying(voice_)) << "the rest of the clip plays after the pause";
+  EXPECT_TRUE(Eventually([&] { return !audio_->IsPlaying(voice_); }, milliseconds(2000)))
+      << "a clip played once ends";
+  audio_->Resume(voice_);  // nothing to resume after the end
+  EXPECT_FALSE(audio_->IsPlaying(voice_));
+}
+
+TEST_F(SdlAudioStreamTest, PlayingAgainRestartsAPausedStream) {
+  audio_->Play(voice_, tune_, true);
+  audio_->Pause(voice_);
+  audio_->Play(voice_, tune_, true);
+  EXPECT_TRUE(audio_->IsPlaying(voice_));
+  EXPECT_FALSE(Mix_PausedMusic());
+  // A short clip on the same voice ends the stream.
+  audio_->Play(voice_, blip_, true);
+  EXPECT_FALSE(Streaming());
+  EXPECT_EQ(ChannelsPlaying(), 1);
+  EXPECT_TRUE(audio_->IsPlaying(voice_));
+}
+
+// One stream only: a second voice playing a long clip at the same time has it
+// decoded whole, and the stream is free again once its voice stops.
+TEST_F(SdlAudioStreamTest, ASecondLongClipAtOnceIsDecodedWhole) {
+  int other = audio_->CreateVoice();
+  audio_->Play(voice_, tune_, true);
+  audio_->Pause(voice_);
+  audio_->Play(other, tune_, true);
+  EXPECT_TRUE(audio_->IsPlaying(other));
+  EXPECT_FALSE(audio_->IsPlaying(voice_));
+  EXPECT_EQ(ChannelsPlaying(), 1);
+  audio_->Resume(voice_);
+  EXPECT_TRUE(audio_->IsPlaying(voice_));
+  EXPECT_TRUE(Streaming());
+
+  audio_->SetVolume(voice_, 0.5f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+  audio_->SetVolume(other, 0.25f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64) << "the other voice's volume is not the stream's";
+
+  audio_->DestroyVoice(voice_);
+  EXPECT_FALSE(Streaming());
+  int third = audio_->CreateVoice();
+  audio_->Play(third, tune_, false);
+  EXPECT_TRUE(Streaming());
+  audio_->PlayOneShot(third, tune_, 1.0f);  // a one-shot of a long clip plays on a channel
+  EXPECT_EQ(ChannelsPlaying(), 2);
+  audio_->Close();
+  EXPECT_FALSE(Streaming());
+}
+
 // Without a device the game carries on with the silent back end's rules.
 TEST_F(SdlAudioBackendTest, NoDeviceFallsBackToSilence) {
   driver_.Set("no-such-driver");

@@ -586,6 +586,38 @@ TEST_F(SdlRenderBackendTest, MeasureTextGrowsWithTheText) {
   EXPECT_EQ(backend_->MeasureText("ABCD", 0, false, ""), Vec2());
 }
 
+// One open font serves every size: a text drawn after others at other sizes
+// (outlined too) looks and measures as it does when drawn first.
+TEST_F(SdlRenderBackendTest, TextIsTheSameWhateverSizesCameBefore) {
+  auto frame = [&](const char* words, float pixels) {
+    TextDrawCommand text = Text(words, 100, 60, 200, 120);
+    text.fontPixels = pixels;
+    text.outlinePixels = 2;
+    text.outlineColor = ToColor(kRed);
+    return TextFrame(text);
+  };
+  Vec2 firstSize = backend_->MeasureText("Level", 24, false, "");
+  SurfacePtr first = frame("Stage 12", 24);
+  ASSERT_TRUE(first);
+
+  BackendOptions options;
+  options.headless = true;
+  options.windowWidth = kWidth;
+  options.windowHeight = kHeight;
+  options.contentDir = dir_.string();
+  ASSERT_TRUE(backend_->Open(options));  // afresh: nothing cached
+  frame("Stage 12", 40);
+  frame("Score", 13);
+  EXPECT_EQ(backend_->MeasureText("Level", 24, false, ""), firstSize);
+  SurfacePtr after = frame("Stage 12", 24);
+  ASSERT_TRUE(after);
+  int differing = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) differing += !Near(At(first.get(), x, y), At(after.get(), x, y), 0);
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(Painted(after.get(), 0, 0, kWidth, kHeight), 30);
+}
+
 // Each script has a font: two different letters draw different shapes
 // (a missing glyph would draw the same box for both).
 TEST_F(SdlRenderBackendTest, EachScriptFindsItsFont) {
