@@ -1141,7 +1141,10 @@ void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
   // renderer: only turned or mirrored pictures take it.
   bool plainCopy = cmd.angleDegrees == 0.0f && flip == SDL_FLIP_NONE;
   // Off screen (RGBA surface) SDL's software geometry draws nothing; only one frame is drawn there.
-  if (plainCopy && !unscaled && keepsSurface_ && !headless_ && Overflows(dst)) {
+  // A window that keeps its pixels also copies a full-bleed backdrop's kept
+  // cut unscaled: on a software rasteriser that is several times cheaper
+  // than filtering the stretched picture over every repainted pixel.
+  if (plainCopy && !unscaled && (keepsSurface_ || keptBackBuffer_) && !headless_ && Overflows(dst)) {
     CopyCutToFrame(cmd.picture, texture, textureW, textureH, opaque, src, dst, cmd.color);
   } else if (plainCopy) {
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
