@@ -6,7 +6,8 @@
 #include <cstring>
 #include <memory>
 
-namespace engine {
+// A namespace of its own: the back end's other tests share a unity source.
+namespace engine::frame_cuts_test {
 namespace {
 
 struct SurfaceFree {
@@ -124,4 +125,4 @@ TEST_F(SdlFrameCutsTest, ACopyThatMovesIsNotKept) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::frame_cuts_test
