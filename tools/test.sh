@@ -54,6 +54,9 @@ stop_side_jobs() {
   done
 }
 trap stop_side_jobs EXIT
+# A job's own session is out of reach of a signal to ours: stopping this
+# script stops them too.
+trap 'exit 1' HUP INT TERM
 
 # The browser page, one job at a time: much of it is one thread anyway
 # (fetching, cutting the fonts, SQLite's single source, the link).
