@@ -1,15 +1,15 @@
 #!/bin/sh
 # Installs the Debian packages the game, its tests, its benchmarks and its
-# fuzz targets (clang with libFuzzer) need, and lld, which CI links with; the
-# windowed tests run the game under a virtual X server with a window manager
-# (xvfb, openbox, x11-utils),
+# fuzz targets (clang with libFuzzer) need, and lld and ninja, which CI
+# links and builds with; the windowed tests run the game under a virtual X
+# server with a window manager (xvfb, openbox, x11-utils),
 # the install check validates the desktop entry and the metainfo
 # (desktop-file-utils, appstream); the browser build compiles with
 # emscripten, cuts its web fonts with fonttools and is tested in chromium.
 # Only what is missing is installed; without root it prints the command to run.
 set -eu
 
-PACKAGES="build-essential cmake pkg-config git
+PACKAGES="build-essential cmake ninja-build pkg-config git
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
 nlohmann-json3-dev libsqlite3-dev libssl-dev
 libgtest-dev libgmock-dev libbenchmark-dev

@@ -69,7 +69,12 @@ fi
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 # -O2 without LTO, as a unity build (a few large sources a library), keeps
 # the build quick enough for CI.
-emcmake cmake -S "$root" -B "$work" -DCMAKE_BUILD_TYPE=Release \
+# Ninja, where there is one, compiles SQLite's one large source beside the
+# game's instead of before it; a folder made before keeps its generator.
+generator=""
+[ -f "$work/CMakeCache.txt" ] || ! command -v ninja >/dev/null 2>&1 || generator="-G Ninja"
+# shellcheck disable=SC2086
+emcmake cmake $generator -S "$root" -B "$work" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 \
   -DPADDLENOVA_SQLITE_SOURCE="$tools/node_modules/better-sqlite3/deps/sqlite3" >/dev/null

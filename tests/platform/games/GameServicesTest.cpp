@@ -136,10 +136,10 @@ TEST_F(GameServicesTest, ReportsAndScoresAreRefusedWhereAPhoneRefusesThem) {
 
 TEST_F(GameServicesTest, TheBoardKeepsEachPlayersBestBestFirst) {
   const std::pair<const char*, int> posts[] = {{"Kim", 12}, {"Nova", 30}, {"Kim", 41}, {"Kim", 5}, {"Robin", 30}};
-  for (const auto& [name, score] : posts) {
+  for (const auto& post : posts) {
     GameServices::SignOut();
-    ASSERT_TRUE(GameServices::SignInAs(name));
-    Answer([&](auto done) { GameServices::PostScore("best", score, done); });
+    ASSERT_TRUE(GameServices::SignInAs(post.first));
+    Answer([&](auto done) { GameServices::PostScore("best", post.second, done); });
   }
   std::vector<ScoreEntry> scores = GameServices::Scores("best");
   ASSERT_EQ(scores.size(), 3u);
