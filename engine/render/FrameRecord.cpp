@@ -1,5 +1,10 @@
 #include "engine/render/FrameRecord.h"
 
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/backend/common/DrawQueue.h"
+
 namespace engine {
 
 void FrameRecord::Begin(Color clear, int pixelWidth, int pixelHeight) {
@@ -12,6 +17,18 @@ void FrameRecord::Begin(Color clear, int pixelWidth, int pixelHeight) {
 void FrameRecord::Replay(RenderBackend& backend) const {
   backend.BeginFrame(clear_);
   Draw(backend);
+}
+
+void FrameRecord::DropCovered() {
+  size_t start = 0;
+  int depth = 0;
+  for (size_t i = 0; i < steps_.size(); ++i) {
+    if (std::holds_alternative<ClipPush>(steps_[i])) ++depth;
+    if (std::holds_alternative<ClipPop>(steps_[i])) depth = std::max(0, depth - 1);
+    const auto* image = std::get_if<ImageDrawCommand>(&steps_[i]);
+    if (image && depth == 0 && drawing::CoversFrame(*image, width_, height_)) start = i;
+  }
+  steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(start));
 }
 
 void FrameRecord::ReplayAreas(RenderBackend& backend, const std::vector<PixelRect>& areas) const {

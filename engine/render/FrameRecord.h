@@ -49,6 +49,10 @@ class FrameRecord {
   }
   const std::vector<Step>& Steps() const { return steps_; }
   void ReplaceStep(size_t index, const Step& step) { steps_[index] = step; }
+  // Forgets what the last unclipped opaque quad over the whole frame hides
+  // (the stage map under the title), so that it is neither compared with
+  // the screen nor handed to the back end.
+  void DropCovered();
   Color ClearColor() const { return clear_; }
   int Width() const { return width_; }
   int Height() const { return height_; }

@@ -155,6 +155,7 @@ void Renderer::Draw(const World& world, Color clear) {
     item.graphic->Draw(context);
   }
   if (currentClip >= 0) record_.AddPopClip();
+  record_.DropCovered();
 
   std::optional<std::vector<PixelRect>> areas = damage_.Areas(shown_, record_);
   bool keep = skipUnchanged_ && !forceNext_ && areas && backend_.ShowsLastFrame();

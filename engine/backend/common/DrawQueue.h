@@ -20,6 +20,16 @@ struct PendingDraw {
   float x = 0, y = 0, w = 0, h = 0;
 };
 
+// An unclipped draw that hides everything drawn before it: an opaque solid
+// quad over the whole frame.
+inline bool CoversFrame(const ImageDrawCommand& c, int pixelWidth, int pixelHeight) {
+  float w = std::abs(c.width), h = std::abs(c.height);
+  bool opaque = std::lround(Clamp01(c.color.a) * 255.0f) == 255;
+  return c.picture.empty() && opaque && std::fmod(c.angleDegrees, 360.0f) == 0.0f && c.center.x - w * 0.5f <= 0 &&
+         c.center.y - h * 0.5f <= 0 && c.center.x + w * 0.5f >= float(pixelWidth) &&
+         c.center.y + h * 0.5f >= float(pixelHeight);
+}
+
 // The index the frame's drawing starts at.
 inline size_t FirstUncovered(const std::vector<PendingDraw>& pending, int pixelWidth, int pixelHeight) {
   size_t start = 0;
@@ -28,14 +38,7 @@ inline size_t FirstUncovered(const std::vector<PendingDraw>& pending, int pixelW
     const PendingDraw& d = pending[i];
     if (d.kind == PendingDraw::Kind::PushClip) ++depth;
     if (d.kind == PendingDraw::Kind::PopClip) depth = std::max(0, depth - 1);
-    if (d.kind != PendingDraw::Kind::Image || depth > 0) continue;
-    const ImageDrawCommand& c = d.image;
-    float w = std::abs(c.width), h = std::abs(c.height);
-    bool opaque = std::lround(Clamp01(c.color.a) * 255.0f) == 255;
-    bool covers = c.picture.empty() && opaque && std::fmod(c.angleDegrees, 360.0f) == 0.0f &&
-                  c.center.x - w * 0.5f <= 0 && c.center.y - h * 0.5f <= 0 &&
-                  c.center.x + w * 0.5f >= float(pixelWidth) && c.center.y + h * 0.5f >= float(pixelHeight);
-    if (covers) start = i;
+    if (d.kind == PendingDraw::Kind::Image && depth == 0 && CoversFrame(d.image, pixelWidth, pixelHeight)) start = i;
   }
   return start;
 }
