@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdlFrameCuts.h"
 
+#include "engine/backend/sdl/SdlDrawIntoTexture.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,25 +33,6 @@ SdlFrameCuts::Cut SdlFrameCuts::Get(SDL_Renderer* renderer, SDL_Texture* source,
   to.w = int(std::ceil(x1)) - to.x;
   to.h = int(std::ceil(y1)) - to.y;
 
-  SDL_Texture* before = SDL_GetRenderTarget(renderer);
-  Entry entry;
-  entry.to = to;
-  entry.whole = x0 == std::floor(x0) && y0 == std::floor(y0) && x1 == std::floor(x1) && y1 == std::floor(y1);
-  entry.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, to.w, to.h));
-  if (!entry.texture || SDL_SetRenderTarget(renderer, entry.texture.get()) != 0) {
-    SDL_SetRenderTarget(renderer, before);
-    return {};
-  }
-  Uint8 r0, g0, b0, a0;
-  SDL_GetRenderDrawColor(renderer, &r0, &g0, &b0, &a0);
-  SDL_BlendMode drawBlend;
-  SDL_GetRenderDrawBlendMode(renderer, &drawBlend);
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-  SDL_RenderClear(renderer);
-  SDL_BlendMode sourceBlend;
-  SDL_GetTextureBlendMode(source, &sourceBlend);
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
   // The same quad as drawn straight to the frame, moved by whole pixels:
   // every pixel samples the picture where it would have.
   auto u = [&](float x) { return (float(src.x) + (x - dst.x) / dst.w * float(src.w)) / float(textureW); };
@@ -61,19 +44,12 @@ SdlFrameCuts::Cut SdlFrameCuts::Get(SDL_Renderer* renderer, SDL_Texture* source,
                                  {{x1 - ox, y1 - oy}, white, {u(x1), v(y1)}},
                                  {{x0 - ox, y1 - oy}, white, {u(x0), v(y1)}}};
   const int triangles[6] = {0, 1, 2, 0, 2, 3};
-  Uint8 mr, mg, mb, ma;
-  SDL_GetTextureColorMod(source, &mr, &mg, &mb);
-  SDL_GetTextureAlphaMod(source, &ma);
-  SDL_SetTextureColorMod(source, 255, 255, 255);
-  SDL_SetTextureAlphaMod(source, 255);
-  SDL_RenderGeometry(renderer, source, corners, 4, triangles, 6);
-  SDL_SetTextureColorMod(source, mr, mg, mb);
-  SDL_SetTextureAlphaMod(source, ma);
-  SDL_SetTextureBlendMode(source, sourceBlend);
-  SDL_SetRenderTarget(renderer, before);
-  SDL_SetRenderDrawBlendMode(renderer, drawBlend);
-  SDL_SetRenderDrawColor(renderer, r0, g0, b0, a0);
-  SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeNearest);
+  Entry entry;
+  entry.to = to;
+  entry.whole = x0 == std::floor(x0) && y0 == std::floor(y0) && x1 == std::floor(x1) && y1 == std::floor(y1);
+  entry.texture.reset(DrawIntoTexture(renderer, source, to.w, to.h,
+                                      [&] { SDL_RenderGeometry(renderer, source, corners, 4, triangles, 6); }));
+  if (!entry.texture) return {};
   size_t bytes = size_t(to.w) * size_t(to.h) * 4;
   Entry& made = cuts_.Insert(key, std::move(entry), bytes);
   return {made.texture.get(), made.to, made.whole};

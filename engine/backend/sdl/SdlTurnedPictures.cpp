@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdlTurnedPictures.h"
 
+#include "engine/backend/sdl/SdlDrawIntoTexture.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,42 +47,14 @@ SdlTurnedPictures::Turned SdlTurnedPictures::Get(SDL_Renderer* renderer, SDL_Tex
   }
   seen_.Erase(key);
 
-  SDL_Texture* before = SDL_GetRenderTarget(renderer);
   Entry entry;
-  entry.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh));
-  if (!entry.texture || SDL_SetRenderTarget(renderer, entry.texture.get()) != 0) {
-    SDL_SetRenderTarget(renderer, before);
-    return {};
-  }
   entry.w = bw;
   entry.h = bh;
-  Uint8 r0, g0, b0, a0;
-  SDL_GetRenderDrawColor(renderer, &r0, &g0, &b0, &a0);
-  SDL_BlendMode drawBlend;
-  SDL_GetRenderDrawBlendMode(renderer, &drawBlend);
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-  SDL_RenderClear(renderer);
-  // Copied, not blended, into the clear box: the picture's own see-through
-  // edges stay see-through, to be blended when the turn is drawn.
-  SDL_BlendMode sourceBlend;
-  SDL_GetTextureBlendMode(source, &sourceBlend);
-  Uint8 mr, mg, mb, ma;
-  SDL_GetTextureColorMod(source, &mr, &mg, &mb);
-  SDL_GetTextureAlphaMod(source, &ma);
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(source, 255, 255, 255);
-  SDL_SetTextureAlphaMod(source, 255);
   SDL_Rect at{(bw - dw) / 2, (bh - dh) / 2, dw, dh};
-  SDL_RenderCopyEx(renderer, source, &src, &at, kept, nullptr, flip);
-  SDL_SetTextureBlendMode(source, sourceBlend);
-  SDL_SetTextureColorMod(source, mr, mg, mb);
-  SDL_SetTextureAlphaMod(source, ma);
-  SDL_SetRenderTarget(renderer, before);
-  SDL_SetRenderDrawBlendMode(renderer, drawBlend);
-  SDL_SetRenderDrawColor(renderer, r0, g0, b0, a0);
+  entry.texture.reset(DrawIntoTexture(renderer, source, bw, bh,
+                                      [&] { SDL_RenderCopyEx(renderer, source, &src, &at, kept, nullptr, flip); }));
+  if (!entry.texture) return {};
   SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeNearest);
   size_t bytes = size_t(bw) * size_t(bh) * 4;
   Entry& made = turns_.Insert(key, std::move(entry), bytes);
   return {made.texture.get(), place(made.w, made.h)};
