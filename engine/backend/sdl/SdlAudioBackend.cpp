@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 
 #include "engine/backend/Backend.h"
+#include "engine/backend/common/SoundFile.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -249,13 +249,7 @@ void SdlAudioBackend::ForOneShots(int voice, F f) {
 int SdlAudioBackend::LoadClip(const std::string& path) {
   if (silent_) {
     // Only clips that exist get an id, as with a device.
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::path file = fs::path(contentDir_) / path;
-    bool found =
-        !path.empty() && (fs::is_regular_file(file, error) ||
-                          (!file.has_extension() && (fs::is_regular_file(file.string() + ".wav", error) ||
-                                                     fs::is_regular_file(file.string() + ".ogg", error))));
+    bool found = !FindSoundFile(contentDir_, path).empty();
     if (!found) {
       Log::Once(LogLevel::Warning, "audio.missing:" + path, "missing sound \"" + path + "\"");
       return -1;
@@ -266,21 +260,7 @@ int SdlAudioBackend::LoadClip(const std::string& path) {
   auto known = clipIds_.find(path);
   if (known != clipIds_.end()) return known->second;
 
-  namespace fs = std::filesystem;
-  fs::path base = fs::path(contentDir_) / path;
-  std::vector<fs::path> candidates{base};
-  if (!base.has_extension()) {
-    candidates.push_back(fs::path(base.string() + ".wav"));
-    candidates.push_back(fs::path(base.string() + ".ogg"));
-  }
-  std::error_code error;
-  std::string file;
-  for (const fs::path& candidate : candidates) {
-    if (!path.empty() && fs::is_regular_file(candidate, error)) {
-      file = candidate.string();
-      break;
-    }
-  }
+  std::string file = FindSoundFile(contentDir_, path);
   int id = -1;
   if (file.empty()) {
     Log::Once(LogLevel::Warning, "audio.missing:" + path,

@@ -31,8 +31,6 @@ class SdlFrameCuts {
   // The part of `src` of `source`, scaled to `dst`, that falls inside a
   // frame of frameW x frameH, as a texture to copy unscaled; nothing (null
   // texture) the first time a copy is asked for, or when it cannot be made.
-  // Switches the renderer's target for a moment: the caller sets its clip
-  // again afterwards.
   Cut Get(SDL_Renderer* renderer, SDL_Texture* source, const std::string& picture, int textureW, int textureH,
           const SDL_Rect& src, const SDL_FRect& dst, int frameW, int frameH);
 

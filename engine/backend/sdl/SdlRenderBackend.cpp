@@ -1160,7 +1160,6 @@ bool SdlRenderBackend::DrawTurned(const ImageDrawCommand& cmd, SDL_Texture* text
   SdlTurnedPictures::Turned turn = turned_.Get(renderer_, texture, cmd.picture, textureW, textureH, src,
                                                dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f, dst.w, dst.h,
                                                cmd.angleDegrees, flip);
-  ApplyClip();  // a turn made just now drew into a texture of its own
   if (!turn.texture) return false;
   SDL_SetTextureColorMod(turn.texture, ToByte(cmd.color.r), ToByte(cmd.color.g), ToByte(cmd.color.b));
   SDL_SetTextureAlphaMod(turn.texture, ToByte(cmd.color.a));
@@ -1175,18 +1174,15 @@ bool SdlRenderBackend::Overflows(const SDL_FRect& dst) const {
 void SdlRenderBackend::CopyCutToFrame(const std::string& picture, SDL_Texture* texture, int textureW,
                                       int textureH, bool opaque, const SDL_Rect& src, const SDL_FRect& dst,
                                       Color color) {
-  if (texture != white_.get()) {
-    SdlFrameCuts::Cut cut =
-        frameCuts_.Get(renderer_, texture, picture, textureW, textureH, src, dst, pixelWidth_, pixelHeight_);
-    ApplyClip();  // a cut made just now drew into a texture of its own
-    if (cut.texture) {
-      bool blend = !opaque || !cut.whole || ToByte(color.a) != 255;
-      SDL_SetTextureBlendMode(cut.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-      SDL_SetTextureColorMod(cut.texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
-      SDL_SetTextureAlphaMod(cut.texture, ToByte(color.a));
-      SDL_RenderCopy(renderer_, cut.texture, nullptr, &cut.to);
-      return;
-    }
+  SdlFrameCuts::Cut cut =
+      frameCuts_.Get(renderer_, texture, picture, textureW, textureH, src, dst, pixelWidth_, pixelHeight_);
+  if (cut.texture) {
+    bool blend = !opaque || !cut.whole || ToByte(color.a) != 255;
+    SDL_SetTextureBlendMode(cut.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(cut.texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(cut.texture, ToByte(color.a));
+    SDL_RenderCopy(renderer_, cut.texture, nullptr, &cut.to);
+    return;
   }
   // SDL's software renderer scales a copy that overflows its surface into a
   // scratch surface of the whole copy first (a full-bleed backdrop: several

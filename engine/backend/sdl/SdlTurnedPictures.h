@@ -37,8 +37,6 @@ class SdlTurnedPictures {
   // the source, whose texture may be made again at another address. A turn
   // is kept from the second time it is asked for: one drawn only once (a
   // spark flying off) goes straight to the screen.
-  // Switches the renderer's target for a moment: the caller sets its clip
-  // again afterwards.
   Turned Get(SDL_Renderer* renderer, SDL_Texture* source, const std::string& picture, int textureW,
              int textureH, const SDL_Rect& src, float cx, float cy, float w, float h, double angle,
              SDL_RendererFlip flip);

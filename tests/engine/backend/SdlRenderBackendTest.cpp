@@ -487,6 +487,28 @@ TEST_F(SdlRenderBackendTest, OutsideItsAreasAFrameKeepsWhatWasThere) {
   EXPECT_TRUE(Near(At(shot.get(), 150, 60), kBlue)) << "not drawn this frame, still shown";
 }
 
+// A turn kept while an area is repainted is drawn into a texture of its own
+// in the middle of the frame: the area's clip must hold again afterwards.
+TEST_F(SdlRenderBackendTest, AKeptTurnMadeWhileRepaintingAnAreaStaysInsideIt) {
+  WritePng("bar.png", 40, 8, kBlue);
+  // Across the area's right edge, so that it is drawn (and kept) there.
+  ImageDrawCommand bar = Quad(100, 60, 40, 8, Rgba{255, 255, 255, 255}, "bar.png");
+  Frame({With(bar, 30)});                    // seen once
+  SurfacePtr shown = Frame({With(bar, 60)});  // what the screen holds outside the area
+  ASSERT_TRUE(shown);
+  backend_->BeginFrameAreas(ToColor(kClear), {{0, 0, 100, 120}});
+  backend_->DrawImage(With(bar, 30));  // seen again: kept now, outside the area
+  backend_->DrawImage(Quad(40, 60, 30, 30, kGreen));
+  backend_->EndFrame();
+  SurfacePtr shot = Shot();
+  ASSERT_TRUE(shot);
+  EXPECT_TRUE(Near(At(shot.get(), 40, 60), kGreen));
+  int differ = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 100; x < kWidth; ++x) differ += !Near(At(shot.get(), x, y), At(shown.get(), x, y), 0);
+  EXPECT_EQ(differ, 0) << "outside the area the last frame stays";
+}
+
 TEST_F(SdlRenderBackendTest, ScreenshotIsTheLastFinishedFrame) {
   std::string log;
   Log::SetCapture(&log);

@@ -5,19 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 
+#include "engine/backend/common/SoundFile.h"
 #include "engine/backend/web/audio/AudioPort.h"
 #include "engine/backend/web/audio/WebAudio.h"
 #include "engine/util/Log.h"
 
 namespace engine {
 namespace {
-
-namespace fs = std::filesystem;
 
 class WebAudioBackend final : public AudioBackend {
  public:
@@ -65,7 +63,6 @@ class WebAudioBackend final : public AudioBackend {
   bool Running() const { return portOpen_ && port_->Running(); }
   Voice* VoiceAt(int voice, const char* what);
   const Clip* ClipAt(int clip, const char* what) const;
-  std::string FindFile(const std::string& path) const;
   void Begin(Sound& sound, float gain);
   void Halt(Sound& sound);
   void Hold(Sound& sound);
@@ -123,26 +120,12 @@ const WebAudioBackend::Clip* WebAudioBackend::ClipAt(int clip, const char* what)
 }
 
 // The file a content path names, with ".wav" or ".ogg" tried after a bare name.
-std::string WebAudioBackend::FindFile(const std::string& path) const {
-  if (path.empty()) return "";
-  fs::path base = fs::path(contentDir_) / path;
-  std::vector<fs::path> candidates{base};
-  if (!base.has_extension()) {
-    candidates.push_back(fs::path(base.string() + ".wav"));
-    candidates.push_back(fs::path(base.string() + ".ogg"));
-  }
-  std::error_code error;
-  for (const fs::path& candidate : candidates)
-    if (fs::is_regular_file(candidate, error)) return candidate.string();
-  return "";
-}
-
 int WebAudioBackend::LoadClip(const std::string& path) {
   if (!Usable("LoadClip")) return -1;
   auto known = clipIds_.find(path);
   if (known != clipIds_.end()) return known->second;
   int id = -1;
-  std::string file = FindFile(path);
+  std::string file = FindSoundFile(contentDir_, path);
   if (file.empty()) {
     Log::Once(LogLevel::Warning, "webaudio.missing:" + path,
               "missing sound \"" + path + "\" (looked in \"" + contentDir_ + "\")");
