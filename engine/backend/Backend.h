@@ -176,6 +176,11 @@ class RenderBackend {
   // into by every draw of the frame) and keeps the rest of the screen. Back
   // ends that cannot repaint areas draw the whole frame.
   virtual void BeginFrameAreas(Color clear, const std::vector<PixelRect>& /*areas*/) { BeginFrame(clear); }
+  // Whether the last frame drew some picture from a stand-in (another size
+  // of it, while its own was not made yet), which later frames replace: a
+  // draw that just changed size then needs repainting once more. Back ends
+  // that cannot tell answer true.
+  virtual bool DrewStandIns() const { return true; }
   // Asks for presents paced by the display. True when the back end has it
   // on now (a renderer without vsync, or a headless one, answers false).
   virtual bool SetVSync(bool /*on*/) { return false; }

@@ -192,7 +192,8 @@ bool IsClip(const FrameRecord::Step& s) {
 
 }  // namespace
 
-std::optional<std::vector<PixelRect>> FrameDamage::Areas(const FrameRecord& shown, const FrameRecord& now) {
+std::optional<std::vector<PixelRect>> FrameDamage::Areas(const FrameRecord& shown, const FrameRecord& now,
+                                                         bool settle) {
   const auto& before = shown.Steps();
   const auto& steps = now.Steps();
   if (!(shown.ClearColor() == now.ClearColor()) || shown.Width() != now.Width() || shown.Height() != now.Height() ||
@@ -236,7 +237,7 @@ std::optional<std::vector<PixelRect>> FrameDamage::Areas(const FrameRecord& show
     } else {
       if (before[oldIndex] != steps[newIndex]) nearlySame_.emplace_back(oldIndex, newIndex);
       if (age < kSettleFrames) {
-        areas.push_back(BoundsOf(steps[newIndex], now.Width()));
+        if (settle) areas.push_back(BoundsOf(steps[newIndex], now.Width()));
         ++age;
       }
     }

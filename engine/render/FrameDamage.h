@@ -16,6 +16,9 @@ class FrameDamage {
   // A draw that changed size (or text) is repainted for this many more
   // frames after it stops changing: the back end settles pictures over a
   // couple of frames (exact-size rasterising once a size holds still).
+  // Only while the back end says the last frame drew stand-ins: once every
+  // size has been made, a button that pulses on and on repaints only when
+  // its edges move.
   static constexpr int kSettleFrames = 3;
 
   // The areas to repaint to turn `shown` into `now`; none when nothing needs
@@ -25,7 +28,9 @@ class FrameDamage {
   // A draw counts as unchanged while it would land on the same whole pixels
   // in the same colour bytes: a button pulsing by a fraction of a pixel a
   // frame is repainted only when its edges reach the next pixel.
-  std::optional<std::vector<PixelRect>> Areas(const FrameRecord& shown, const FrameRecord& now);
+  // `settle`: whether draws that changed size lately are repainted too.
+  std::optional<std::vector<PixelRect>> Areas(const FrameRecord& shown, const FrameRecord& now,
+                                              bool settle = true);
 
   // After Areas: gives `now` the shown version of each draw that counted as
   // unchanged but is not exactly the same, so that what is kept on the

@@ -157,7 +157,7 @@ void Renderer::Draw(const World& world, Color clear) {
   if (currentClip >= 0) record_.AddPopClip();
   record_.DropCovered();
 
-  std::optional<std::vector<PixelRect>> areas = damage_.Areas(shown_, record_);
+  std::optional<std::vector<PixelRect>> areas = damage_.Areas(shown_, record_, backend_.DrewStandIns());
   bool keep = skipUnchanged_ && !forceNext_ && areas && backend_.ShowsLastFrame();
   forceNext_ = false;
   if (keep && areas->empty()) {

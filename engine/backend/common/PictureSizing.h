@@ -30,11 +30,11 @@ using SizedCache = LruCache<std::pair<std::string, int>, Entry>;
 
 // `rasterise(width)` makes and caches the picture at that width (nullptr
 // when it cannot); `overBudget()` says whether this frame has rasterised
-// its share.
+// its share. `standIn` is set when another size stands in for the exact one.
 template <typename Entry, typename Rasterise, typename OverBudget>
 Entry* PictureAtSize(SizedCache<Entry>& cache, const std::string& name, Vec2 native, float fullW, float fullH,
                      int maxWidth, int maxHeight, DrawnWidths& widths, long frame, Rasterise rasterise,
-                     OverBudget overBudget) {
+                     OverBudget overBudget, bool* standIn = nullptr) {
   // Stretched pictures take the larger of the two scales.
   float scale = std::max(fullW / native.x, fullH / native.y);
   float limit = std::min(float(maxWidth) / native.x, float(maxHeight) / native.y);
@@ -55,11 +55,15 @@ Entry* PictureAtSize(SizedCache<Entry>& cache, const std::string& name, Vec2 nat
   bool steady = std::find(widths.before.begin(), widths.before.end(), exact) != widths.before.end();
   if (std::find(widths.now.begin(), widths.now.end(), exact) == widths.now.end()) widths.now.push_back(exact);
   if (steady && !overBudget()) return rasterise(exact);
+  auto standing = [&](int width) {
+    if (standIn && width != exact) *standIn = true;
+  };
 
   // A cached one a little larger serves as well.
   auto it = cache.LowerBound({name, bucket});
   if (it != cache.End() && it->first.first == name && it->first.second <= bucket * 3 / 2 + 8) {
     cache.Touch(it);
+    standing(it->first.second);
     return &it->second.value;
   }
   if (overBudget()) {
@@ -69,9 +73,11 @@ Entry* PictureAtSize(SizedCache<Entry>& cache, const std::string& name, Vec2 nat
         best = at;
     if (best != cache.End()) {
       cache.Touch(best);
+      standing(best->first.second);
       return &best->second.value;
     }
   }
+  standing(bucket);
   return rasterise(bucket);
 }
 

@@ -201,9 +201,11 @@ class SdlRenderBackend final : public RenderBackend {
   void PopClip() override;
   void EndFrame() override;
   bool ShowsLastFrame() const override { return showsLast_ && !headless_; }
+  bool DrewStandIns() const override { return standInsShown_; }
   // Off screen, the drawing surface is ours and always holds the last frame.
   bool CanRedrawAreas() const override {
-    return (keepsSurface_ && (headless_ || ShowsLastFrame())) || (keptBackBuffer_ && ShowsLastFrame()) ||
+    return (keepsSurface_ && (headless_ || ShowsLastFrame())) ||
+           (keptBackBuffer_ && ShowsLastFrame() && (!subBuffer_ || sizedSwaps_ >= 2)) ||
            (useFrameTexture_ && frameHolds_ && ShowsLastFrame());
   }
   void BeginFrameAreas(Color clear, const std::vector<PixelRect>& areas) override;
@@ -221,6 +223,7 @@ class SdlRenderBackend final : public RenderBackend {
   void RefreshPixelSize();
   void DropTextures();
   bool MakeWhite();
+  bool ShowAreas();
   void ApplyClip();
   // A frame's draws are kept until its end, so that what an opaque layer
   // hides is never drawn.
@@ -267,7 +270,13 @@ class SdlRenderBackend final : public RenderBackend {
   // The window shows the last present untouched (nothing exposed or resized since).
   bool showsLast_ = false;
   bool keepsSurface_ = false;
-  bool keptBackBuffer_ = false;  // an OpenGL window whose swaps keep the pixels
+  bool keptBackBuffer_ = false;  // an OpenGL window whose back buffer keeps the pixels
+  SubBufferPresent subBuffer_;    // how such a window shows parts of it, where it can
+  // Swaps in a row at the window's present size (parts of a frame are
+  // shown without swapping only once the back buffer has that size).
+  int sizedSwaps_ = 0, swapW_ = 0, swapH_ = 0;
+  // Pictures drawn from another size this frame, and in the last one shown.
+  bool standInsNow_ = false, standInsShown_ = true;
   // GL renderers draw a frame into a texture of their own format, which
   // keeps its pixels, and copy that to the window: a frame may then repaint
   // only what changed. Without render targets they draw straight in.
@@ -326,7 +335,6 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
   } else {
     // Android's back key reaches us as a key instead of closing the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    PreferEglWindows();
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LogError("render back end: SDL video did not start: ", SDL_GetError());
@@ -369,10 +377,13 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
     if (SDL_GetRendererInfo(renderer_, &chosen) == 0) {
       LogInfo("render back end: drawing with the \"", chosen.name ? chosen.name : "?", "\" renderer");
       // It draws into the window's own surface, which keeps its pixels
-      // from one present to the next (GL back buffers only where EGL promises it).
+      // from one present to the next (GL back buffers only where presents
+      // leave them alone or EGL promises it).
       keepsSurface_ = chosen.name && std::string(chosen.name) == "software";
-      keptBackBuffer_ = !keepsSurface_ && KeepBackBufferAcrossSwaps();
-      if (keptBackBuffer_) LogInfo("render back end: the window keeps its pixels between frames");
+      keptBackBuffer_ = !keepsSurface_ && (subBuffer_.Open() || KeepBackBufferAcrossSwaps());
+      if (keptBackBuffer_)
+        LogInfo("render back end: the window keeps its pixels between frames",
+                subBuffer_ ? " and shows only what changed" : "");
       useFrameTexture_ = !keepsSurface_ && !keptBackBuffer_ && (chosen.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
       if (chosen.num_texture_formats > 0) frameFormat_ = chosen.texture_formats[0];
     }
@@ -406,6 +417,8 @@ void SdlRenderBackend::Close() {
   for (auto& resolved : fontFilesResolved_) resolved[0] = resolved[1] = false;
   if (ttf_) TTF_Quit();
   ttf_ = false;
+  subBuffer_.Close();
+  sizedSwaps_ = swapW_ = swapH_ = 0;
   if (renderer_) SDL_DestroyRenderer(renderer_);
   renderer_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -505,6 +518,7 @@ void SdlRenderBackend::BeginFrame(Color clear) {
   if (!renderer_) return;
   if (inFrame_) EndFrame();
   rasterPixelsThisFrame_ = 0;
+  standInsNow_ = false;
   ++frameNumber_;
   if (!clips_.empty()) {
     Log::Once(LogLevel::Warning, "render.clipbalance",
@@ -530,6 +544,7 @@ void SdlRenderBackend::BeginFrameAreas(Color clear, const std::vector<PixelRect>
     if (frameW_ != pixelWidth_ || frameH_ != pixelHeight_ || !DrawIntoFrameTexture()) return BeginFrame(clear);
   }
   rasterPixelsThisFrame_ = 0;
+  standInsNow_ = false;
   ++frameNumber_;
   clips_.clear();
   areas_.clear();
@@ -548,6 +563,7 @@ void SdlRenderBackend::EndFrame() {
     clips_.clear();
   }
   inFrame_ = false;
+  standInsShown_ = standInsNow_;
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (headless_) {
     SDL_RenderFlush(renderer_);
@@ -576,12 +592,40 @@ void SdlRenderBackend::EndFrame() {
       captured_.reset();
     }
   }
-  SDL_RenderPresent(renderer_);
   showsLast_ = true;
+  if (ShowAreas()) return;
+  SDL_RenderPresent(renderer_);
+  sizedSwaps_ = swapW_ == pixelWidth_ && swapH_ == pixelHeight_ ? sizedSwaps_ + 1 : 1;
+  swapW_ = pixelWidth_;
+  swapH_ = pixelHeight_;
+}
+
+bool SdlRenderBackend::ShowAreas() {
+  // SDL's present sends the whole window to the X server (and skips hidden windows).
+  if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0) return false;
+  if (subBuffer_) {
+    if (areas_.empty()) return false;
+    SDL_RenderFlush(renderer_);
+    if (!subBuffer_.Show(areas_, pixelWidth_, pixelHeight_)) {
+      LogInfo("render back end: the X server refused part of a frame, showing the next one whole");
+      showsLast_ = false;
+      sizedSwaps_ = 0;
+    }
+    return true;
+  }
+  if (!keepsSurface_ || areas_.empty()) return false;
+  SDL_RenderFlush(renderer_);
+  return SDL_UpdateWindowSurfaceRects(window_, areas_.data(), int(areas_.size())) == 0;
 }
 
 bool SdlRenderBackend::SetVSync(bool on) {
   if (!renderer_ || headless_) return false;
+  if (subBuffer_) {
+    // Parts of frames are shown without a swap, so presents cannot follow
+    // the display: the game's own pacing keeps time instead.
+    SDL_RenderSetVSync(renderer_, 0);
+    return false;
+  }
   if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) != 0) return false;
   SDL_RendererInfo info;
   return on && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -874,8 +918,7 @@ void SdlRenderBackend::Flush() {
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       run();
     }
-    clips_.clear();
-    areas_.clear();
+    clips_.clear();  // the areas stay for the present
   }
   pending_.clear();
 }
@@ -1065,7 +1108,7 @@ PictureTexture* SdlRenderBackend::PictureTextureFor(const std::string& name, con
   return PictureAtSize(
       textures_, name, info.nativeSize, fullW, fullH, maxTextureWidth_, maxTextureHeight_, info.widths,
       frameNumber_, [&](int width) { return RasteriseSvg(name, info, width); },
-      [this] { return rasterPixelsThisFrame_ >= kRasterPixelsPerFrame; });
+      [this] { return rasterPixelsThisFrame_ >= kRasterPixelsPerFrame; }, &standInsNow_);
 }
 
 void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {

@@ -2,8 +2,9 @@
 # check_window.sh GAME CONTENT OUT_DIR WINDOW_CHECK FRAME_COMPARE
 # The game in real windows, as players get it: a virtual X server (Xvfb)
 # with a window manager, and each renderer SDL offers here (its own choice,
-# opengl, opengles2, software, and opengl through GLX, whose back buffer
-# keeps nothing between frames, instead of EGL, where the game asks it to). For each, the title and a stage drawn in a
+# opengl, opengles2, software), and opengl two more ways: through EGL, which
+# keeps the back buffer across swaps, and with whole swaps, which keep
+# nothing (the frame texture). For each, the title and a stage drawn in a
 # window must be the headless frame of the same run (same seed, size and
 # frames), what the X server itself shows of the window must be that frame
 # too, and the back end must keep drawing through a resize, a minimise,
@@ -76,10 +77,11 @@ reference title $title_args
 # shellcheck disable=SC2086
 reference stage $stage_args
 
-for renderer in ${RENDERERS:-default opengl opengles2 software opengl-glx}; do
-  driver=${renderer%-glx}
+for renderer in ${RENDERERS:-default opengl opengles2 software opengl-egl opengl-swaps}; do
+  driver=${renderer%-*}
   if [ "$renderer" = default ]; then unset SDL_RENDER_DRIVER; else export SDL_RENDER_DRIVER=$driver; fi
-  if [ "$renderer" = opengl-glx ]; then export SDL_VIDEO_X11_FORCE_EGL=0; else unset SDL_VIDEO_X11_FORCE_EGL; fi
+  if [ "$renderer" = opengl-egl ]; then export SDL_VIDEO_X11_FORCE_EGL=1; else unset SDL_VIDEO_X11_FORCE_EGL; fi
+  if [ "$renderer" = opengl-swaps ]; then export PADDLENOVA_SUB_BUFFER_PRESENTS=0; else unset PADDLENOVA_SUB_BUFFER_PRESENTS; fi
   dir="$out/$renderer"
   mkdir -p "$dir"
   for shot in title stage; do
@@ -93,12 +95,15 @@ for renderer in ${RENDERERS:-default opengl opengles2 software opengl-glx}; do
     if [ "$renderer" != default ] && ! grep -q "drawing with the \"$driver\" renderer" "$dir/$shot.log"; then
       fail "$renderer: the game did not draw with it: $(grep 'render back end' "$dir/$shot.log")"
     fi
-    # Mesa's EGL promises to keep the back buffer; GLX does not.
+    # On llvmpipe, GLX windows show parts of a back buffer they never swap;
+    # Mesa's EGL promises to keep it across swaps; GLX swaps promise nothing.
     case $renderer in
-      opengl | opengles2) grep -q "keeps its pixels between frames" "$dir/$shot.log" ||
+      opengl | opengles2) grep -q "keeps its pixels between frames and shows only what changed" "$dir/$shot.log" ||
+        fail "$renderer: the window does not show only what changed: $(grep 'render back end' "$dir/$shot.log")" ;;
+      opengl-egl) grep -q "keeps its pixels between frames$" "$dir/$shot.log" ||
         fail "$renderer: the window does not keep its pixels: $(grep 'render back end' "$dir/$shot.log")" ;;
-      opengl-glx) ! grep -q "keeps its pixels between frames" "$dir/$shot.log" ||
-        fail "$renderer: GLX was said to keep the window's pixels" ;;
+      opengl-swaps) ! grep -q "keeps its pixels between frames" "$dir/$shot.log" ||
+        fail "$renderer: swapped windows were said to keep their pixels" ;;
     esac
     printf '%s %s: ' "$renderer" "$shot"
     "$compare" "$out/headless_$shot.png" "$dir/window_$shot.png" || fail "$renderer: the $shot window"
@@ -137,7 +142,7 @@ for renderer in ${RENDERERS:-default opengl opengles2 software opengl-glx}; do
     "$compare" "$dir/headless_$step.png" "$dir/window_$step.png" || fail "$renderer: the window after $step"
   done
 done
-unset SDL_VIDEO_X11_FORCE_EGL
+unset SDL_VIDEO_X11_FORCE_EGL PADDLENOVA_SUB_BUFFER_PRESENTS
 # A renderer that cannot be made gives way to the next, with one line naming both.
 SDL_RENDER_DRIVER=nonesuch timeout 120 "$game" --content-dir "$content" --data-dir "$out/data_fallback" \
   $title_args --screenshot "$out/window_fallback.png" >"$out/fallback.log" 2>&1 || fail "the fallback run failed"

@@ -20,14 +20,16 @@ struct Sizer {
   DrawnWidths widths;
   std::vector<int> rasterised;
   bool overBudget = false;
+  bool standIn = false;  // of the last draw
   int Draw(float width, long frame) {
+    standIn = false;
     int* got = engine::drawing::PictureAtSize(
         cache, "pic", engine::Vec2{100, 50}, width, width / 2, 4096, 4096, widths, frame,
         [this](int w) {
           rasterised.push_back(w);
           return &cache.Insert({"pic", w}, w, size_t(w) * 4);
         },
-        [this] { return overBudget; });
+        [this] { return overBudget; }, &standIn);
     return got ? *got : -1;
   }
 };
@@ -52,6 +54,30 @@ TEST(PictureAtSize, ExactOnceSteadyBucketsWhileChangingNearestOverBudget) {
   EXPECT_EQ(s.rasterised.size(), 2u);
   s.overBudget = false;
   EXPECT_EQ(s.Draw(400, 9), 400);
+}
+
+TEST(PictureAtSize, SaysWhenAnotherSizeStandsIn) {
+  Sizer s;
+  struct Step {
+    float width;
+    long frame;
+    bool overBudget;
+    int got;
+    bool standIn;
+  };
+  const Step steps[] = {
+      {130, 1, false, 144, true},   // the bucket while 130 is new
+      {130, 2, false, 130, false},  // made exactly once it held
+      {131, 3, false, 144, true},   // a cached larger size serves
+      {130, 4, false, 130, false},  // cached exactly: no stand-in
+      {144, 5, false, 144, false},  // the bucket is this size's own
+      {400, 6, true, 144, true},    // over budget: the nearest there is
+  };
+  for (const Step& step : steps) {
+    s.overBudget = step.overBudget;
+    EXPECT_EQ(s.Draw(step.width, step.frame), step.got) << step.width << " at frame " << step.frame;
+    EXPECT_EQ(s.standIn, step.standIn) << step.width << " at frame " << step.frame;
+  }
 }
 
 PendingDraw Quad(float cx, float cy, float w, float h, float alpha, float angle = 0) {

@@ -123,6 +123,24 @@ TEST(FrameDamageTest, AMovedDrawDirtiesWhereItWasAndWhereItIsAResizedOneSettles)
   EXPECT_TRUE(again->empty());
 }
 
+TEST(FrameDamageTest, WithoutStandInsAResizedDrawIsRepaintedOnlyWhenItChanges) {
+  FrameDamage damage;
+  FrameRecord before = Frame({Picture(50, 50), Picture(300, 620)});
+  damage.Areas(FrameRecord(), before);
+  FrameRecord resized = Frame({Picture(50, 50), Picture(300, 620, 60, 20)});
+  auto areas = damage.Areas(before, resized, false);
+  ASSERT_TRUE(areas);
+  EXPECT_EQ(*areas, (std::vector<PixelRect>{{268, 608, 64, 24}})) << "the change itself is repainted";
+  auto still = damage.Areas(resized, resized, false);
+  ASSERT_TRUE(still);
+  EXPECT_TRUE(still->empty()) << "the back end drew it at its own size: nothing to settle";
+  // A stand-in drawn later still settles what changed lately: the resized
+  // draw, and the other one, which came with the first frame.
+  auto settling = damage.Areas(resized, resized, true);
+  ASSERT_TRUE(settling);
+  EXPECT_EQ(*settling, (std::vector<PixelRect>{{28, 38, 44, 24}, {268, 608, 64, 24}}));
+}
+
 TEST(FrameDamageTest, AreasStayOnTheScreen) {
   FrameDamage damage;
   FrameRecord a = Frame({Picture(390, 10)});
