@@ -224,6 +224,7 @@ class SdlRenderBackend final : public RenderBackend {
   void DropTextures();
   bool MakeWhite();
   bool ShowAreas();
+  void RemakeSurfaceRenderer();
   void ApplyClip();
   // A frame's draws are kept until its end, so that what an opaque layer
   // hides is never drawn.
@@ -613,9 +614,26 @@ bool SdlRenderBackend::ShowAreas() {
     }
     return true;
   }
-  if (!keepsSurface_ || areas_.empty()) return false;
-  SDL_RenderFlush(renderer_);
-  return SDL_UpdateWindowSurfaceRects(window_, areas_.data(), int(areas_.size())) == 0;
+  if (!keepsSurface_) return false;
+  // The surface renderer's own present only finishes its draws.
+  SDL_RenderPresent(renderer_);
+  int shown = areas_.empty() ? SDL_UpdateWindowSurface(window_)
+                             : SDL_UpdateWindowSurfaceRects(window_, areas_.data(), int(areas_.size()));
+  if (shown != 0) showsLast_ = false;  // a resize on its way: the next frame is drawn whole
+  return true;
+}
+
+void SdlRenderBackend::RemakeSurfaceRenderer() {
+  // Every picture is drawn at a new size after a resize anyway.
+  DropTextures();
+  SDL_DestroyRenderer(renderer_);
+  renderer_ = CreateSurfaceRenderer(window_);
+  if (!renderer_) {
+    LogError("render back end: cannot draw into the resized window: ", SDL_GetError());
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  MakeWhite();
 }
 
 bool SdlRenderBackend::SetVSync(bool on) {
@@ -819,6 +837,7 @@ void SdlRenderBackend::TranslateEvent(const SDL_Event& e, std::vector<BackendEve
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           showsLast_ = false;
+          if (keepsSurface_ && window_) RemakeSurfaceRenderer();
           RefreshPixelSize();
           push(BackendEventType::Resized);
           NoteWindowedPlacement();

@@ -54,6 +54,12 @@ std::vector<std::string> RendererCandidates(const std::vector<std::string>& avai
   return order;
 }
 
+SDL_Renderer* CreateSurfaceRenderer(SDL_Window* window) {
+  KeepWindowSurfaceOffGl();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  return surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+}
+
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync) {
   std::vector<std::string> available = AvailableDrivers();
   const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -66,8 +72,7 @@ SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync) {
       // Target textures and vsync are welcome, not required: a renderer
       // without them still draws.
       Uint32 flags = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-      if (SameName(name, "software")) KeepWindowSurfaceOffGl();
-      renderer = SDL_CreateRenderer(window, index, flags);
+      renderer = SameName(name, "software") ? CreateSurfaceRenderer(window) : SDL_CreateRenderer(window, index, flags);
       if (!renderer) error = SDL_GetError();
     }
     if (renderer) {

@@ -17,4 +17,12 @@ std::vector<std::string> RendererCandidates(const std::vector<std::string>& avai
 // renderer). Null when none works.
 SDL_Renderer* CreateWindowRenderer(SDL_Window* window, bool vsync);
 
+// The software renderer as CreateWindowRenderer makes it: drawing straight
+// into the window's surface, and leaving it to the caller to show the rects
+// a frame changed (SDL_UpdateWindowSurfaceRects); SDL's own present would
+// send the whole surface every frame. It must be made again whenever the
+// window's surface is (after a resize): destroy the old one first, since
+// SDL frees the old surface when asked for the new one.
+SDL_Renderer* CreateSurfaceRenderer(SDL_Window* window);
+
 }  // namespace engine
