@@ -43,10 +43,11 @@ inline size_t FirstUncovered(const std::vector<PendingDraw>& pending, int pixelW
   return start;
 }
 
-// Runs the draws from `start` on through the back end's own calls.
+// Runs the draws [from, to) through the back end's own calls.
 template <typename Image, typename Text, typename Push, typename Pop>
-void RunDrawsFrom(const std::vector<PendingDraw>& pending, size_t start, Image image, Text text, Push push, Pop pop) {
-  for (size_t i = start; i < pending.size(); ++i) {
+void RunDrawsBetween(const std::vector<PendingDraw>& pending, size_t from, size_t to, Image image, Text text,
+                     Push push, Pop pop) {
+  for (size_t i = from; i < std::min(to, pending.size()); ++i) {
     const PendingDraw& d = pending[i];
     switch (d.kind) {
       case PendingDraw::Kind::Image:
@@ -63,6 +64,12 @@ void RunDrawsFrom(const std::vector<PendingDraw>& pending, size_t start, Image i
         break;
     }
   }
+}
+
+// Runs the draws from `start` on through the back end's own calls.
+template <typename Image, typename Text, typename Push, typename Pop>
+void RunDrawsFrom(const std::vector<PendingDraw>& pending, size_t start, Image image, Text text, Push push, Pop pop) {
+  RunDrawsBetween(pending, start, pending.size(), image, text, push, pop);
 }
 
 // Runs the visible part of a frame's draws through the back end's own

@@ -31,6 +31,7 @@
 #include "engine/backend/sdl/SdlPad.h"
 #include "engine/backend/sdl/SdlRendererChoice.h"
 #include "engine/backend/sdl/SdlTurnedPictures.h"
+#include "engine/backend/sdl/SdlUnderlay.h"
 #include "engine/backend/sdl/SdlWindowPlace.h"
 #include "engine/backend/sdl/WindowPresence.h"
 #include "engine/util/Log.h"
@@ -224,6 +225,7 @@ class SdlRenderBackend final : public RenderBackend {
   void DropTextures();
   bool MakeWhite();
   bool ShowAreas();
+  void NoteTargetFormat();
   void RemakeSurfaceRenderer();
   void ApplyClip();
   // A frame's draws are kept until its end, so that what an opaque layer
@@ -317,6 +319,8 @@ class SdlRenderBackend final : public RenderBackend {
   LruCache<std::string, TextTexture> texts_;
   SdlTurnedPictures turned_;
   SdlFrameCuts frameCuts_;
+  SdlUnderlay underlay_;
+  Uint32 targetFormat_ = SDL_PIXELFORMAT_ARGB8888;  // of what the renderer draws into
   LruCache<std::string, Vec2> measures_;
   LruCache<std::string, SizedFont> fonts_;
 };
@@ -388,6 +392,9 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
       useFrameTexture_ = !keepsSurface_ && !keptBackBuffer_ && (chosen.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
       if (chosen.num_texture_formats > 0) frameFormat_ = chosen.texture_formats[0];
     }
+  }
+  NoteTargetFormat();
+  if (!headless_) {
     presence_.Reset();
     pads_.Open();
   }
@@ -451,6 +458,7 @@ bool SdlRenderBackend::MakeWhite() {
 void SdlRenderBackend::DropTextures() {
   turned_.Clear();
   frameCuts_.Clear();
+  underlay_.Clear();
   textures_.Clear();
   texts_.Clear();
   white_.reset();
@@ -532,6 +540,7 @@ void SdlRenderBackend::BeginFrame(Color clear) {
   ApplyClip();
   SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), ToByte(clear.a));
   SDL_RenderClear(renderer_);
+  areaClear_ = clear;
   inFrame_ = true;
 }
 
@@ -623,6 +632,13 @@ bool SdlRenderBackend::ShowAreas() {
   return true;
 }
 
+void SdlRenderBackend::NoteTargetFormat() {
+  // Asked only right after the surface was made: asking later could make
+  // SDL replace the surface the renderer draws into.
+  SDL_Surface* surface = headless_ ? target_.get() : keepsSurface_ ? SDL_GetWindowSurface(window_) : nullptr;
+  targetFormat_ = surface ? surface->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888);
+}
+
 void SdlRenderBackend::RemakeSurfaceRenderer() {
   // Every picture is drawn at a new size after a resize anyway.
   DropTextures();
@@ -632,6 +648,7 @@ void SdlRenderBackend::RemakeSurfaceRenderer() {
     LogError("render back end: cannot draw into the resized window: ", SDL_GetError());
     return;
   }
+  NoteTargetFormat();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   MakeWhite();
 }
@@ -916,30 +933,50 @@ void SdlRenderBackend::DrawText(const TextDrawCommand& cmd) {
 
 void SdlRenderBackend::Flush() {
   size_t start = FirstUncovered(pending_, pixelWidth_, pixelHeight_);
-  auto run = [this, start] {
-    RunDrawsFrom(
-        pending_, start, [this](const ImageDrawCommand& c) { ExecuteImage(c); },
+  auto run = [this](size_t from, size_t to) {
+    RunDrawsBetween(
+        pending_, from, to, [this](const ImageDrawCommand& c) { ExecuteImage(c); },
         [this](const TextDrawCommand& c) { ExecuteText(c); },
         [this](float x, float y, float w, float h) { ExecutePushClip(x, y, w, h); }, [this] { ExecutePopClip(); });
   };
+  // Windows and the off-screen surface keep what they show, so the still
+  // draws at the bottom are worth keeping drawn together.
+  bool underlay = keepsSurface_ || keptBackBuffer_;
+  size_t under = 0;
+  if (underlay) {
+    SDL_Color clear{ToByte(areaClear_.r), ToByte(areaClear_.g), ToByte(areaClear_.b), ToByte(areaClear_.a)};
+    under = underlay_.Use(renderer_, targetFormat_, pending_, start, clear, pixelWidth_, pixelHeight_, run,
+                          [this] { return !standInsNow_; });
+    clips_.clear();
+    ApplyClip();
+  }
+  auto drawOver = [&](const SDL_Rect* area) {
+    if (under > 0) SDL_RenderCopy(renderer_, underlay_.Texture(), area, area);
+    run(start + under, pending_.size());
+  };
   if (areas_.empty()) {
-    run();
+    drawOver(nullptr);
   } else {
     // Each area is cleared and drawn over as a frame of its own, so an
     // area that overlaps another still ends up exactly right.
     for (const SDL_Rect& area : areas_) {
       clips_.assign(1, area);
       ApplyClip();
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_SetRenderDrawColor(renderer_, ToByte(areaClear_.r), ToByte(areaClear_.g), ToByte(areaClear_.b),
-                             ToByte(areaClear_.a));
-      SDL_RenderFillRect(renderer_, &area);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      run();
+      if (under == 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, ToByte(areaClear_.r), ToByte(areaClear_.g), ToByte(areaClear_.b),
+                               ToByte(areaClear_.a));
+        SDL_RenderFillRect(renderer_, &area);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      }
+      drawOver(&area);
     }
     clips_.clear();  // the areas stay for the present
   }
-  pending_.clear();
+  if (underlay)
+    underlay_.Keep(pending_, start);
+  else
+    pending_.clear();
 }
 
 bool SdlRenderBackend::Visible(const SDL_FRect& dst, double angle, const SDL_FPoint* pivot) const {
