@@ -13,13 +13,6 @@ namespace {
 
 RenderBackend* activeBackend = nullptr;
 
-// Root canvases, and nested canvases that sort themselves, each with
-// what it draws.
-struct Group {
-  int order;
-  std::vector<DrawItem> items;
-};
-
 Rect WorldBoundsOf(const Object& o) {
   Rect r = o.LocalRect();
   Affine2 m = o.WorldMatrix();
@@ -39,18 +32,23 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// Root canvases, and nested canvases that sort themselves, each make a
+// group of what they draw. The groups' storage is reused frame after frame.
 class Collector {
  public:
-  explicit Collector(DrawList& list) : list_(list) {}
+  Collector(DrawList& list, std::vector<DrawGroup>& groups) : list_(list), groups_(groups) {}
 
   // Opens a group at a root and walks it. Groups are made in tree order, so
   // a stable sort by order keeps the tree order between equal orders.
   void WalkRoot(const Object& root, int order) {
-    groups_.push_back({order, {}});
-    Walk(root, -1, true, groups_.size() - 1);
+    if (used_ == groups_.size()) groups_.emplace_back();
+    groups_[used_].order = order;
+    groups_[used_].items.clear();
+    ++used_;
+    Walk(root, -1, true, used_ - 1);
   }
 
-  std::vector<Group>& Groups() { return groups_; }
+  size_t Used() const { return used_; }
 
  private:
   void Walk(const Object& o, int clip, bool isGroupRoot, size_t group) {
@@ -85,7 +83,8 @@ class Collector {
   }
 
   DrawList& list_;
-  std::vector<Group> groups_;
+  std::vector<DrawGroup>& groups_;
+  size_t used_ = 0;
 };
 
 int OrderOf(const Object& root) {
@@ -95,17 +94,29 @@ int OrderOf(const Object& root) {
 
 }  // namespace
 
-DrawList CollectDrawList(const World& world) {
-  DrawList list;
-  Collector collector(list);
+void CollectDrawList(const World& world, DrawCollection& into) {
+  DrawList& list = into.list;
+  list.items.clear();
+  list.clips.clear();
+  Collector collector(list, into.groups);
   for (const Object* root : world.Roots())
     if (!root->IsDestroyed() && root->ActiveSelf()) collector.WalkRoot(*root, OrderOf(*root));
-  // Every group by sorting order, nested ones included; equal orders keep their tree order.
-  std::vector<Group>& groups = collector.Groups();
-  std::stable_sort(groups.begin(), groups.end(),
-                   [](const Group& a, const Group& b) { return a.order < b.order; });
-  for (const Group& g : groups) list.items.insert(list.items.end(), g.items.begin(), g.items.end());
-  return list;
+  // Every group by sorting order, nested ones included; equal orders keep
+  // their tree order (groups are few: an insertion sort allocates nothing).
+  into.sorted.clear();
+  for (size_t i = 0; i < collector.Used(); ++i) {
+    const DrawGroup* g = &into.groups[i];
+    auto at = into.sorted.end();
+    while (at != into.sorted.begin() && (*(at - 1))->order > g->order) --at;
+    into.sorted.insert(at, g);
+  }
+  for (const DrawGroup* g : into.sorted) list.items.insert(list.items.end(), g->items.begin(), g->items.end());
+}
+
+DrawList CollectDrawList(const World& world) {
+  DrawCollection into;
+  CollectDrawList(world, into);
+  return std::move(into.list);
 }
 
 ViewportMapping ViewportMapping::Letterbox(int pixelWidth, int pixelHeight) {
@@ -137,7 +148,8 @@ ViewportMapping Renderer::Mapping() const {
 
 void Renderer::Draw(const World& world, Color clear) {
   ViewportMapping mapping = Mapping();
-  DrawList list = CollectDrawList(world);
+  CollectDrawList(world, collected_);
+  const DrawList& list = collected_.list;
   record_.Begin(clear, backend_.PixelWidth(), backend_.PixelHeight());
   DrawContext context(backend_, mapping, record_);
   int currentClip = -1;

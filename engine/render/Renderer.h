@@ -24,8 +24,24 @@ struct DrawList {
   std::vector<Rect> clips;      // world-space rectangles
 };
 
+// What a canvas that sorts itself draws, while the list is collected.
+struct DrawGroup {
+  int order = 0;
+  std::vector<DrawItem> items;
+};
+
+// A draw list with the storage that collecting it needs, kept from frame
+// to frame so that collecting allocates nothing once it has grown.
+struct DrawCollection {
+  DrawList list;
+  std::vector<DrawGroup> groups;
+  std::vector<const DrawGroup*> sorted;
+};
+
 // Every active graphic of the world, back to front.
 DrawList CollectDrawList(const World& world);
+// The same into `into.list`, reusing its storage.
+void CollectDrawList(const World& world, DrawCollection& into);
 
 // Maps world units to window pixels for one viewport.
 class ViewportMapping {
@@ -86,6 +102,7 @@ class Renderer {
 
  private:
   RenderBackend& backend_;
+  DrawCollection collected_;
   FrameRecord record_, shown_;
   bool skipUnchanged_ = false;
   bool forceNext_ = false;
