@@ -476,6 +476,37 @@ TEST_F(SdlRenderBackendTest, RepaintingAreasGivesTheSameFrameAsDrawingItWhole) {
   }
 }
 
+// The still draws under a moving one are kept drawn together from the
+// third frame on: whole frames and repainted areas drawn over that copy
+// must be what drawing every draw gives, to the byte.
+TEST_F(SdlRenderBackendTest, StillDrawsKeptTogetherUnderAMovingOneGiveTheSameFrame) {
+  const Rgba halfGreen{0, 255, 0, 160}, halfBlue{0, 0, 255, 100};
+  auto frameWith = [&](float x) {
+    return std::vector<ImageDrawCommand>{Quad(100, 60, 180, 100, kRed, "split.svg"), Quad(90, 60, 80, 80, halfGreen),
+                                         Quad(x, 60, 20, 20, halfBlue)};
+  };
+  SurfacePtr reference = Frame(frameWith(130));  // a first frame is drawn draw by draw
+  ASSERT_TRUE(reference);
+  auto differing = [&](SDL_Surface* shot) {
+    int n = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (!Near(At(reference.get(), x, y), At(shot, x, y), 0)) ++n;
+    return n;
+  };
+  Frame(frameWith(120));
+  Frame(frameWith(124));
+  backend_->BeginFrameAreas(ToColor(kClear), {{100, 40, 50, 40}});
+  for (const ImageDrawCommand& d : frameWith(130)) backend_->DrawImage(d);
+  backend_->EndFrame();
+  SurfacePtr repainted = Shot();
+  ASSERT_TRUE(repainted);
+  EXPECT_EQ(differing(repainted.get()), 0) << "an area repainted over the kept copy";
+  SurfacePtr whole = Frame(frameWith(130));
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(differing(whole.get()), 0) << "a whole frame over the kept copy";
+}
+
 TEST_F(SdlRenderBackendTest, OutsideItsAreasAFrameKeepsWhatWasThere) {
   Frame({Quad(50, 60, 40, 40, kRed), Quad(150, 60, 40, 40, kBlue)});
   backend_->BeginFrameAreas(ToColor(kClear), {{0, 0, 100, 120}});
