@@ -6,19 +6,11 @@
 #include <cstring>
 #include <memory>
 
+#include "tests/support/SoftwareTarget.h"
+
 // A namespace of its own: the back end's other tests share a unity source.
 namespace engine::frame_cuts_test {
 namespace {
-
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererFree {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureFree {
-  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
 
 constexpr int kW = 64, kH = 48;
 
@@ -27,17 +19,14 @@ constexpr int kW = 64, kH = 48;
 class SdlFrameCutsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame_.reset(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
-    ASSERT_TRUE(frame_);
-    renderer_.reset(SDL_CreateSoftwareRenderer(frame_.get()));
-    ASSERT_TRUE(renderer_);
-    std::unique_ptr<SDL_Surface, SurfaceFree> picture(
+    ASSERT_TRUE(target_.renderer);
+    test_support::SurfacePtr picture(
         SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_ARGB8888));
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 16; ++x)
         static_cast<Uint32*>(picture->pixels)[y * picture->pitch / 4 + x] =
             SDL_MapRGBA(picture->format, Uint8(x * 16), Uint8(y * 32), Uint8(255 - x * 8), 255);
-    source_.reset(SDL_CreateTextureFromSurface(renderer_.get(), picture.get()));
+    source_.reset(SDL_CreateTextureFromSurface(renderer(), picture.get()));
     ASSERT_TRUE(source_);
   }
 
@@ -55,27 +44,28 @@ class SdlFrameCutsTest : public ::testing::Test {
                                    {{x0, y1}, white, {u(x0), v(y1)}}};
     const int triangles[6] = {0, 1, 2, 0, 2, 3};
     SDL_SetTextureBlendMode(source_.get(), SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_.get(), source_.get(), corners, 4, triangles, 6);
+    SDL_RenderGeometry(renderer(), source_.get(), corners, 4, triangles, 6);
   }
 
   std::vector<Uint32> Clear() {
-    SDL_SetRenderDrawColor(renderer_.get(), 10, 20, 30, 255);
-    SDL_RenderClear(renderer_.get());
-    SDL_RenderFlush(renderer_.get());
+    SDL_SetRenderDrawColor(renderer(), 10, 20, 30, 255);
+    SDL_RenderClear(renderer());
+    SDL_RenderFlush(renderer());
     return Pixels();
   }
 
   std::vector<Uint32> Pixels() {
-    SDL_RenderFlush(renderer_.get());
+    SDL_RenderFlush(renderer());
     std::vector<Uint32> out(size_t(kW) * kH);
     for (int y = 0; y < kH; ++y)
-      std::memcpy(&out[size_t(y) * kW], static_cast<Uint8*>(frame_->pixels) + y * frame_->pitch, kW * 4);
+      std::memcpy(&out[size_t(y) * kW], static_cast<Uint8*>(frame()->pixels) + y * frame()->pitch, kW * 4);
     return out;
   }
 
-  std::unique_ptr<SDL_Surface, SurfaceFree> frame_;
-  std::unique_ptr<SDL_Renderer, RendererFree> renderer_;
-  std::unique_ptr<SDL_Texture, TextureFree> source_;
+  SDL_Surface* frame() const { return target_.frame.get(); }
+  SDL_Renderer* renderer() const { return target_.renderer.get(); }
+  test_support::SoftwareTarget target_{kW, kH};
+  test_support::TexturePtr source_;
 };
 
 TEST_F(SdlFrameCutsTest, AKeptCutDrawsWhatTheStraightCopyDrew) {
@@ -92,16 +82,16 @@ TEST_F(SdlFrameCutsTest, AKeptCutDrawsWhatTheStraightCopyDrew) {
     DrawStraight(dst);
     std::vector<Uint32> straight = Pixels();
 
-    EXPECT_FALSE(cuts.Get(renderer_.get(), source_.get(), "bg.svg", 16, 8, src, dst, kW, kH).texture)
+    EXPECT_FALSE(cuts.Get(renderer(), source_.get(), "bg.svg", 16, 8, src, dst, kW, kH).texture)
         << "the first ask draws straight";
-    SdlFrameCuts::Cut cut = cuts.Get(renderer_.get(), source_.get(), "bg.svg", 16, 8, src, dst, kW, kH);
+    SdlFrameCuts::Cut cut = cuts.Get(renderer(), source_.get(), "bg.svg", 16, 8, src, dst, kW, kH);
     ASSERT_TRUE(cut.texture) << "the second ask keeps the cut";
-    EXPECT_EQ(cuts.Get(renderer_.get(), source_.get(), "bg.svg", 16, 8, src, dst, kW, kH).texture, cut.texture);
+    EXPECT_EQ(cuts.Get(renderer(), source_.get(), "bg.svg", 16, 8, src, dst, kW, kH).texture, cut.texture);
 
     Clear();
     EXPECT_EQ(cut.whole, dst.x <= 0 && dst.y <= 0 && dst.x + dst.w >= kW && dst.y + dst.h >= kH);
     SDL_SetTextureBlendMode(cut.texture, cut.whole ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_.get(), cut.texture, nullptr, &cut.to);
+    SDL_RenderCopy(renderer(), cut.texture, nullptr, &cut.to);
     std::vector<Uint32> kept = Pixels();
     int differ = 0;
     for (size_t i = 0; i < kept.size(); ++i) differ += kept[i] != straight[i];
@@ -114,14 +104,14 @@ TEST_F(SdlFrameCutsTest, ACopyThatMovesIsNotKept) {
   const SDL_Rect src{0, 0, 16, 8};
   for (int frame = 0; frame < 5; ++frame) {
     SDL_FRect dst{-40.0f + float(frame), -30.0f, 150.0f, 110.0f};  // a scrolling backdrop
-    EXPECT_FALSE(cuts.Get(renderer_.get(), source_.get(), "bg.svg", 16, 8, src, dst, kW, kH).texture) << frame;
+    EXPECT_FALSE(cuts.Get(renderer(), source_.get(), "bg.svg", 16, 8, src, dst, kW, kH).texture) << frame;
   }
   // Another picture, or another raster of the same one, is another cut.
   SDL_FRect still{-40.0f, -30.0f, 150.0f, 110.0f};
-  cuts.Get(renderer_.get(), source_.get(), "bg.svg", 16, 8, src, still, kW, kH);
-  EXPECT_FALSE(cuts.Get(renderer_.get(), source_.get(), "other.svg", 16, 8, src, still, kW, kH).texture);
-  EXPECT_FALSE(cuts.Get(renderer_.get(), source_.get(), "bg.svg", 32, 16, src, still, kW, kH).texture);
-  EXPECT_TRUE(cuts.Get(renderer_.get(), source_.get(), "bg.svg", 16, 8, src, still, kW, kH).texture);
+  cuts.Get(renderer(), source_.get(), "bg.svg", 16, 8, src, still, kW, kH);
+  EXPECT_FALSE(cuts.Get(renderer(), source_.get(), "other.svg", 16, 8, src, still, kW, kH).texture);
+  EXPECT_FALSE(cuts.Get(renderer(), source_.get(), "bg.svg", 32, 16, src, still, kW, kH).texture);
+  EXPECT_TRUE(cuts.Get(renderer(), source_.get(), "bg.svg", 16, 8, src, still, kW, kH).texture);
 }
 
 }  // namespace

@@ -8,18 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/SoftwareTarget.h"
+
 // A namespace of its own: the back end's other tests share a unity source.
 namespace engine::underlay_test {
 namespace {
 
 using drawing::PendingDraw;
-
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererFree {
-  void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
 
 constexpr int kW = 32, kH = 24;
 
@@ -41,22 +36,19 @@ PendingDraw Clip(bool push) {
 class SdlUnderlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    frame_.reset(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888));
-    ASSERT_TRUE(frame_);
-    renderer_.reset(SDL_CreateSoftwareRenderer(frame_.get()));
-    ASSERT_TRUE(renderer_);
+    ASSERT_TRUE(target_.renderer);
   }
 
   // One frame: what the underlay holds of `draws` (from index 0).
   size_t Frame(std::vector<PendingDraw> draws, bool clean = true) {
     size_t held = underlay_.Use(
-        renderer_.get(), SDL_PIXELFORMAT_ARGB8888, draws, 0, SDL_Color{0, 0, 64, 255}, kW, kH,
+        renderer(), SDL_PIXELFORMAT_ARGB8888, draws, 0, SDL_Color{0, 0, 64, 255}, kW, kH,
         [&](size_t from, size_t to) {
           runs_.emplace_back(from, to);
-          SDL_SetRenderDrawColor(renderer_.get(), 255, 255, 255, 255);
+          SDL_SetRenderDrawColor(renderer(), 255, 255, 255, 255);
           for (size_t i = from; i < to; ++i)
             if (draws[i].kind == PendingDraw::Kind::Image)
-              SDL_RenderDrawPoint(renderer_.get(), int(draws[i].image.center.x), int(draws[i].image.center.y));
+              SDL_RenderDrawPoint(renderer(), int(draws[i].image.center.x), int(draws[i].image.center.y));
         },
         [clean] { return clean; });
     underlay_.Keep(draws, 0);
@@ -64,8 +56,8 @@ class SdlUnderlayTest : public ::testing::Test {
     return held;
   }
 
-  std::unique_ptr<SDL_Surface, SurfaceFree> frame_;
-  std::unique_ptr<SDL_Renderer, RendererFree> renderer_;
+  SDL_Renderer* renderer() const { return target_.renderer.get(); }
+  test_support::SoftwareTarget target_{kW, kH};
   SdlUnderlay underlay_;
   std::vector<std::pair<size_t, size_t>> runs_;
 };
@@ -83,11 +75,11 @@ TEST_F(SdlUnderlayTest, KeepsTheStillDrawsAtTheBottomOnceTheyHeldAndRemakesThemW
   EXPECT_EQ(runs_.size(), 1u) << "kept, not drawn again";
 
   // The texture holds the clear colour and its draws, not the ball.
-  SDL_Texture* before = SDL_GetRenderTarget(renderer_.get());
-  ASSERT_EQ(SDL_SetRenderTarget(renderer_.get(), underlay_.Texture()), 0);
+  SDL_Texture* before = SDL_GetRenderTarget(renderer());
+  ASSERT_EQ(SDL_SetRenderTarget(renderer(), underlay_.Texture()), 0);
   Uint32 pixels[kW * kH];
-  ASSERT_EQ(SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, kW * 4), 0);
-  SDL_SetRenderTarget(renderer_.get(), before);
+  ASSERT_EQ(SDL_RenderReadPixels(renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, kW * 4), 0);
+  SDL_SetRenderTarget(renderer(), before);
   EXPECT_EQ(pixels[10 * kW + 8], 0xFFFFFFFFu) << "the board's dot";
   EXPECT_EQ(pixels[10 * kW + 24], 0xFF000040u) << "the clear colour where the ball is";
 
@@ -134,7 +126,7 @@ TEST_F(SdlUnderlayTest, ANewSizeOrClearColourDropsWhatIsKept) {
   ASSERT_EQ(Frame(still), 2u);
   auto draws = still;
   EXPECT_EQ(underlay_.Use(
-                renderer_.get(), SDL_PIXELFORMAT_ARGB8888, draws, 0, SDL_Color{0, 0, 64, 255}, kW + 8, kH,
+                renderer(), SDL_PIXELFORMAT_ARGB8888, draws, 0, SDL_Color{0, 0, 64, 255}, kW + 8, kH,
                 [](size_t, size_t) {}, [] { return true; }),
             2u)
       << "remade at the new size from the run that held";
@@ -142,7 +134,7 @@ TEST_F(SdlUnderlayTest, ANewSizeOrClearColourDropsWhatIsKept) {
   draws = still;
   bool drawn = false;
   EXPECT_EQ(underlay_.Use(
-                renderer_.get(), SDL_PIXELFORMAT_ARGB8888, draws, 0, SDL_Color{255, 0, 0, 255}, kW + 8, kH,
+                renderer(), SDL_PIXELFORMAT_ARGB8888, draws, 0, SDL_Color{255, 0, 0, 255}, kW + 8, kH,
                 [&](size_t, size_t) { drawn = true; }, [] { return true; }),
             2u);
   EXPECT_TRUE(drawn) << "another clear colour is drawn again";
