@@ -35,8 +35,11 @@ float ValueAt(const AnimationClip::FloatTrack& track, float time) {
   return Lerp(prev->value, next->value, f);
 }
 
+// Sampled every frame over a whole popup or title: graphics are found by
+// their role, without a cast or a list per object.
 void SetAlphaDeep(Object& o, float alpha) {
-  for (Graphic* g : o.GetComponents<Graphic>()) g->SetAlpha(alpha);
+  for (const auto& comp : o.Components())
+    if (comp->DrawRoles() & draw_roles::kGraphic) static_cast<Graphic*>(comp.get())->SetAlpha(alpha);
   for (Object* child : o.Children()) SetAlphaDeep(*child, alpha);
 }
 
