@@ -76,6 +76,8 @@ constexpr size_t kTurnedCacheBytes = 4u << 20;
 constexpr size_t kFrameCutEntries = 4;
 constexpr size_t kFrameCutBytes = 8u << 20;
 constexpr size_t kTextCacheEntries = 512;
+// Parts of large pictures cut to the frame: a backdrop or two per scene.
+constexpr size_t kPartEntries = 16;
 constexpr size_t kMeasureCacheEntries = 2048;
 constexpr size_t kFontCacheEntries = 48;
 // SVG rasterising per frame, in pixels: a popup scaling up would otherwise
@@ -154,6 +156,13 @@ struct PictureInfo {
   mutable DrawnWidths widths;
 };
 
+// The part of a large picture that lands in the frame, as a picture of its
+// own (the document cut to that part).
+struct PicturePart {
+  std::string name;  // the picture's name and its part: its key in the texture cache
+  PictureInfo info;
+};
+
 struct PictureTexture {
   TexturePtr texture;
   int width = 0, height = 0;
@@ -181,7 +190,8 @@ bool SurfaceIsOpaque(SDL_Surface* surface) {
 class SdlRenderBackend final : public RenderBackend {
  public:
   SdlRenderBackend()
-      : textures_(kPictureCacheEntries, kPictureCacheBytes),
+      : parts_(kPartEntries, ~size_t(0)),
+        textures_(kPictureCacheEntries, kPictureCacheBytes),
         texts_(kTextCacheEntries, kTextCacheBytes),
         turned_(kTurnedCacheEntries, kTurnedCacheBytes),
         frameCuts_(kFrameCutEntries, kFrameCutBytes),
@@ -253,6 +263,7 @@ class SdlRenderBackend final : public RenderBackend {
   PictureTexture* PictureTextureFor(const std::string& name, const PictureInfo& info, float fullW,
                                     float fullH);
   PictureTexture* RasteriseSvg(const std::string& name, const PictureInfo& info, int width);
+  const PicturePart* PartOf(const std::string& name, const PictureInfo& info, const FramePart& part);
 
   std::string FontFile(FontFace face, bool bold);
   TTF_Font* Font(FontFace face, int cjkIndex, bool bold, int pixels, int outline);
@@ -298,6 +309,7 @@ class SdlRenderBackend final : public RenderBackend {
   std::vector<std::pair<std::pair<SDL_TouchID, SDL_FingerID>, int>> fingers_;
 
   std::unordered_map<std::string, PictureInfo> pictures_;
+  LruCache<std::string, PicturePart> parts_;
   LruCache<std::pair<std::string, int>, PictureTexture> textures_;  // (picture, SVG width or 0)
   long rasterPixelsThisFrame_ = 0;
   long frameNumber_ = 0;
@@ -401,6 +413,7 @@ void SdlRenderBackend::Close() {
   pads_.CloseAll();
   DropTextures();
   pictures_.clear();
+  parts_.Clear();
   measures_.Clear();
   fonts_.Clear();
   for (auto& resolved : fontFilesResolved_) resolved[0] = resolved[1] = false;
@@ -1042,6 +1055,22 @@ PictureTexture* SdlRenderBackend::RasteriseSvg(const std::string& name, const Pi
   return &textures_.Insert({name, width}, std::move(entry), bytes);
 }
 
+const PicturePart* SdlRenderBackend::PartOf(const std::string& name, const PictureInfo& info,
+                                            const FramePart& part) {
+  std::string key = name + '\n' + std::to_string(part.width) + ' ' + std::to_string(part.x0) + ' ' +
+                    std::to_string(part.y0) + ' ' + std::to_string(part.x1) + ' ' + std::to_string(part.y1);
+  if (const PicturePart* found = parts_.Find(key)) return found;
+  Rect area = part.In(info.nativeSize);
+  PicturePart made;
+  made.info.svgText = SvgCut(info.svgText, info.nativeSize, area);
+  if (made.info.svgText.empty()) return nullptr;
+  made.info.kind = PictureKind::Svg;
+  made.info.file = info.file;
+  made.info.nativeSize = {area.w, area.h};
+  made.name = key;
+  return &parts_.Insert(key, std::move(made), 0);
+}
+
 PictureTexture* SdlRenderBackend::PictureTextureFor(const std::string& name, const PictureInfo& info,
                                                     float fullW, float fullH) {
   if (info.kind == PictureKind::Raster) {
@@ -1107,7 +1136,21 @@ void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
     if (info.kind == PictureKind::Missing) return;
     float u0 = Clamp01(cmd.u0), u1 = Clamp01(cmd.u1), v0 = Clamp01(cmd.v0), v1 = Clamp01(cmd.v1);
     if (!(u1 > u0) || !(v1 > v0)) return;
-    PictureTexture* pt = PictureTextureFor(cmd.picture, info, w / (u1 - u0), h / (v1 - v0));
+    const std::string* name = &cmd.picture;
+    const PictureInfo* drawn = &info;
+    // A backdrop stretched far past the frame is rasterised only where it shows.
+    if (info.kind == PictureKind::Svg && cmd.angleDegrees == 0.0f && flip == SDL_FLIP_NONE) {
+      std::optional<FramePart> part =
+          PartInFrame(info.nativeSize, dst.x, dst.y, dst.w, dst.h, u0, u1, v0, v1, pixelWidth_, pixelHeight_,
+                      maxTextureWidth_, maxTextureHeight_);
+      if (const PicturePart* cut = part ? PartOf(cmd.picture, info, *part) : nullptr) {
+        name = &cut->name;
+        drawn = &cut->info;
+        dst = {part->left, part->top, part->drawnW, part->drawnH};
+        u0 = part->u0, u1 = part->u1, v0 = part->v0, v1 = part->v1;
+      }
+    }
+    PictureTexture* pt = PictureTextureFor(*name, *drawn, dst.w / (u1 - u0), dst.h / (v1 - v0));
     if (!pt) return;
     texture = pt->texture.get();
     textureW = pt->width;
