@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,15 @@
 #include "engine/core/Math.h"
 
 namespace engine::drawing {
+
+// What a w x h texture of 4-byte pixels takes: renderers pad its rows to
+// 64 bytes and its height to 4 rows, and keep some 2 KB of their own for
+// each (measured on llvmpipe; SDL's software renderer keeps less), which a
+// small text or icon texture makes a good part of its size.
+inline size_t TextureBytes(int w, int h) {
+  if (w <= 0 || h <= 0) return 0;
+  return (size_t(w) * 4 + 63) / 64 * 64 * ((size_t(h) + 3) / 4 * 4) + 2048;
+}
 
 // The widths a picture was drawn at in the last frame and in this one.
 struct DrawnWidths {

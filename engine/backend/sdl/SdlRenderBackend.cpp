@@ -65,10 +65,12 @@ constexpr bool kFontsResize = true;
 #endif
 
 // Texture memory for pictures and for text; beyond it the least recently
-// drawn are dropped and made again when next needed.
-constexpr size_t kPictureCacheBytes = 24u << 20;
+// drawn are dropped and made again when next needed. 12 MB holds a scene's
+// pictures and its popups' (backdrops are cut to the frame); more mostly
+// keeps sizes that pictures passed through while they grew or shrank.
+constexpr size_t kPictureCacheBytes = 12u << 20;
 constexpr size_t kPictureCacheEntries = 1024;
-constexpr size_t kTextCacheBytes = 6u << 20;
+constexpr size_t kTextCacheBytes = 3u << 20;
 // Turned and mirrored pictures of the software renderer.
 constexpr size_t kTurnedCacheEntries = 1024;
 constexpr size_t kTurnedCacheBytes = 4u << 20;
@@ -1007,6 +1009,10 @@ std::optional<Vec2> SdlRenderBackend::PictureNativeSize(const std::string& pictu
 }
 
 PictureTexture* SdlRenderBackend::RasteriseSvg(const std::string& name, const PictureInfo& info, int width) {
+  // Room first: the picture is made as a surface and a texture, neither
+  // of them beside a full cache.
+  int wantH = std::max(1, int(std::lround(width * info.nativeSize.y / info.nativeSize.x)));
+  textures_.MakeRoom(TextureBytes(width, wantH));
   SurfacePtr surface;
 #if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
   SDL_RWops* rw = SDL_RWFromConstMem(info.svgText.data(), int(info.svgText.size()));
@@ -1015,8 +1021,7 @@ PictureTexture* SdlRenderBackend::RasteriseSvg(const std::string& name, const Pi
     SDL_RWclose(rw);
   }
 #else
-  int height = std::max(1, int(std::lround(width * info.nativeSize.y / info.nativeSize.x)));
-  std::string sized = SvgWithSize(info.svgText, info.nativeSize, width, height);
+  std::string sized = SvgWithSize(info.svgText, info.nativeSize, width, wantH);
   SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), int(sized.size()));
   if (rw) {
     surface.reset(IMG_LoadTyped_RW(rw, 0, "SVG"));
@@ -1030,7 +1035,6 @@ PictureTexture* SdlRenderBackend::RasteriseSvg(const std::string& name, const Pi
   }
   // The rasteriser rounds its float scale up, so asking for 450 pixels may
   // give 451: trimmed back, the picture copies at its size with no scaling.
-  int wantH = std::max(1, int(std::lround(width * info.nativeSize.y / info.nativeSize.x)));
   if ((surface->w > width && surface->w <= width + 2) || (surface->h > wantH && surface->h <= wantH + 2)) {
     int w = std::min(surface->w, width), h = std::min(surface->h, wantH);
     SurfacePtr trimmed(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format));
@@ -1051,8 +1055,7 @@ PictureTexture* SdlRenderBackend::RasteriseSvg(const std::string& name, const Pi
               "cannot make a texture of picture \"" + info.file + "\": " + SDL_GetError());
     return nullptr;
   }
-  size_t bytes = size_t(entry.width) * size_t(entry.height) * 4;
-  return &textures_.Insert({name, width}, std::move(entry), bytes);
+  return &textures_.Insert({name, width}, std::move(entry), TextureBytes(entry.width, entry.height));
 }
 
 const PicturePart* SdlRenderBackend::PartOf(const std::string& name, const PictureInfo& info,
@@ -1086,8 +1089,7 @@ PictureTexture* SdlRenderBackend::PictureTextureFor(const std::string& name, con
     entry.width = surface->w;
     entry.height = surface->h;
     entry.opaque = SurfaceIsOpaque(surface.get());
-    size_t bytes = size_t(entry.width) * size_t(entry.height) * 4;
-    return &textures_.Insert({name, 0}, std::move(entry), bytes);
+    return &textures_.Insert({name, 0}, std::move(entry), TextureBytes(entry.width, entry.height));
   }
 
   // Rasterised at the size it is drawn so it stays sharp.
@@ -1460,6 +1462,7 @@ TextTexture* SdlRenderBackend::RenderText(const std::string& text, int pixels, b
       if (s) SDL_FillRect(s.get(), nullptr, 0x00ffffffu);
       return s;
     };
+    texts_.MakeRoom(TextureBytes(entry.width, entry.height) * (outline > 0 ? 2 : 1));
     SurfacePtr fillCanvas = canvas();
     SurfacePtr outlineCanvas = outline > 0 ? canvas() : nullptr;
     for (Piece& p : pieces) {
@@ -1473,7 +1476,7 @@ TextTexture* SdlRenderBackend::RenderText(const std::string& text, int pixels, b
                 std::string("cannot make a text texture: ") + SDL_GetError());
     }
   }
-  size_t bytes = size_t(std::max(0, entry.width)) * size_t(std::max(0, entry.height)) * (outline > 0 ? 8 : 4);
+  size_t bytes = TextureBytes(entry.width, entry.height) * (outline > 0 ? 2 : 1);
   return &texts_.Insert(key, std::move(entry), bytes);
 }
 

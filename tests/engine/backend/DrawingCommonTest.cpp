@@ -6,6 +6,7 @@
 
 #include "engine/backend/common/DrawQueue.h"
 #include "engine/backend/common/FontChoice.h"
+#include "engine/backend/common/LruCache.h"
 #include "engine/backend/common/PictureSizing.h"
 
 namespace {
@@ -86,6 +87,48 @@ TEST(PictureAtSize, ABucketThatStoodInGoesOnceTheExactSizeIsMade) {
   s.Draw(130, 4);
   EXPECT_NE(s.cache.Find({"pic", 100}), nullptr);
   EXPECT_EQ(s.cache.Find({"pic", 144}), nullptr);
+}
+
+TEST(LruCache, CountsWhatItHoldsAndMakesRoomBeforeANewEntry) {
+  engine::drawing::LruCache<int, int> cache(4, 100);
+  cache.Insert(1, 1, 30);
+  cache.Insert(2, 2, 30);
+  cache.Insert(3, 3, 30);
+  EXPECT_EQ(cache.Bytes(), 90u);
+  // Replacing an entry counts its new size only.
+  cache.Insert(2, 2, 10);
+  EXPECT_EQ(cache.Bytes(), 70u);
+  cache.Erase(1);
+  EXPECT_EQ(cache.Bytes(), 40u);
+  ASSERT_NE(cache.Find(3), nullptr);  // now 3 is the most recent, 2 the oldest
+  // Room for 70 more: the oldest (2) goes, not the one drawn last.
+  cache.MakeRoom(70);
+  EXPECT_EQ(cache.Find(2), nullptr);
+  EXPECT_NE(cache.Find(3), nullptr);
+  EXPECT_EQ(cache.Bytes(), 30u);
+  cache.Insert(4, 4, 70);
+  EXPECT_EQ(cache.Bytes(), 100u);
+  // Room for more than the cap empties it; so does a full count of entries.
+  cache.MakeRoom(200);
+  EXPECT_EQ(cache.Size(), 0u);
+  EXPECT_EQ(cache.Bytes(), 0u);
+  for (int i = 0; i < 4; ++i) cache.Insert(i, i, 1);
+  cache.MakeRoom(1);
+  EXPECT_EQ(cache.Size(), 3u);
+  EXPECT_EQ(cache.Find(0), nullptr);
+}
+
+TEST(TextureBytes, RowsAndHeightArePaddedAndEachTextureCarriesItsOwn) {
+  struct Case {
+    int w, h;
+    size_t bytes;
+  } cases[] = {
+      {450, 800, 1856 * 800 + 2048},  // rows of 1800 bytes padded to 1856
+      {16, 4, 256 + 2048},            // already whole
+      {1, 1, 64 * 4 + 2048},         {100, 30, 448 * 32 + 2048}, {0, 10, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(engine::drawing::TextureBytes(c.w, c.h), c.bytes) << c.w << "x" << c.h;
 }
 
 TEST(PartInFrame, OnlyTheFramesPartOfALargePictureFarPastItsEdges) {
