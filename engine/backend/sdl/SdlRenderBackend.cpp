@@ -65,12 +65,13 @@ constexpr bool kFontsResize = true;
 #endif
 
 // Texture memory for pictures and for text; beyond it the least recently
-// drawn are dropped and made again when next needed. 12 MB holds a scene's
-// pictures and its popups' (backdrops are cut to the frame); more mostly
-// keeps sizes that pictures passed through while they grew or shrank.
-constexpr size_t kPictureCacheBytes = 12u << 20;
+// drawn are dropped and made again when next needed. 10 MB holds a scene's
+// pictures and its popups' (backdrops are cut to the frame): going back to
+// a scene makes some again, half as many pixels again as 24 MB did, which
+// mostly kept sizes that pictures passed through as they grew.
+constexpr size_t kPictureCacheBytes = 10u << 20;
 constexpr size_t kPictureCacheEntries = 1024;
-constexpr size_t kTextCacheBytes = 3u << 20;
+constexpr size_t kTextCacheBytes = 2u << 20;
 // Turned and mirrored pictures of the software renderer.
 constexpr size_t kTurnedCacheEntries = 1024;
 constexpr size_t kTurnedCacheBytes = 4u << 20;
