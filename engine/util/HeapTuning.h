@@ -7,9 +7,14 @@ namespace engine {
 // glibc raises its mmap threshold to the size of each large block freed
 // (up to 32 MB): after a picture's texture is dropped, blocks of that size
 // come from the heap, where one block still in use near its top keeps all
-// the freed space below it resident. Held at 512 KB, every block that
-// large gets a mapping of its own, handed back whole when it is freed.
-inline constexpr size_t kHeapMapFromBytes = 512u << 10;
+// the freed space below it resident. Held fixed, every block from the
+// threshold up gets a mapping of its own, handed back whole when freed.
+// Drawing through OpenGL on the CPU, textures are the driver's heap blocks:
+// held where glibc starts (128 KB). SDL's software renderer also makes and
+// drops a scratch surface for many draws, which would then map fresh pages
+// each time: held higher for it, where the smaller of those stay below.
+inline constexpr size_t kHeapMapFromBytes = 128u << 10;
+inline constexpr size_t kSoftwareHeapMapFromBytes = 512u << 10;
 
 // Which of the heap's settings the game applies: those the environment
 // does not set itself (MALLOC_MMAP_THRESHOLD_, MALLOC_TRIM_THRESHOLD_ or
@@ -19,7 +24,7 @@ struct HeapTuning {
 };
 HeapTuning HeapTuningFor(const char* mmapEnv, const char* trimEnv, const char* tunablesEnv);
 
-// Applies them, at the start of the program (glibc only; nothing elsewhere).
-void TuneHeap();
+// Applies them with the threshold given (glibc only; nothing elsewhere).
+void TuneHeap(size_t mapFromBytes);
 
 }  // namespace engine

@@ -1,12 +1,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/util/HeapTuning.h"
 #include "game/app/CommandLine.h"
 #include "game/app/GameApp.h"
 
 int main(int argc, char** argv) {
-  engine::TuneHeap();
   std::string error;
   auto commandLine = game::ParseCommandLine(argc, argv, &error);
   if (!commandLine) {

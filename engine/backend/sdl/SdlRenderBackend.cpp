@@ -33,6 +33,7 @@
 #include "engine/backend/sdl/SdlTurnedPictures.h"
 #include "engine/backend/sdl/SdlWindowPlace.h"
 #include "engine/backend/sdl/WindowPresence.h"
+#include "engine/util/HeapTuning.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -374,6 +375,9 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     if (info.max_texture_width > 0) maxTextureWidth_ = std::min(kMaxTextureSide, info.max_texture_width);
     if (info.max_texture_height > 0) maxTextureHeight_ = std::min(kMaxTextureSide, info.max_texture_height);
+    if (!headless_)
+      TuneHeap(info.name && std::string(info.name) == "software" ? kSoftwareHeapMapFromBytes
+                                                                 : kHeapMapFromBytes);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   keepsSurface_ = headless_;
