@@ -17,15 +17,15 @@ HeapTuning HeapTuningFor(const char* mmapEnv, const char* trimEnv, const char* t
   return t;
 }
 
-void TuneHeap(size_t mapFromBytes) {
+void TuneHeap(HeapLimits limits) {
 #if defined(__GLIBC__)
   HeapTuning t = HeapTuningFor(std::getenv("MALLOC_MMAP_THRESHOLD_"), std::getenv("MALLOC_TRIM_THRESHOLD_"),
                                std::getenv("GLIBC_TUNABLES"));
   // A fixed mmap threshold also stops glibc moving the trim threshold.
-  if (t.mapThreshold) mallopt(M_MMAP_THRESHOLD, int(mapFromBytes));
-  if (t.trimThreshold) mallopt(M_TRIM_THRESHOLD, int(mapFromBytes));
+  if (t.mapThreshold) mallopt(M_MMAP_THRESHOLD, int(limits.mapFrom));
+  if (t.trimThreshold) mallopt(M_TRIM_THRESHOLD, int(limits.trimFrom));
 #else
-  (void)mapFromBytes;
+  (void)limits;
 #endif
 }
 

@@ -10,11 +10,15 @@ namespace engine {
 // the freed space below it resident. Held fixed, every block from the
 // threshold up gets a mapping of its own, handed back whole when freed.
 // Drawing through OpenGL on the CPU, textures are the driver's heap blocks:
-// held where glibc starts (128 KB). SDL's software renderer also makes and
-// drops a scratch surface for many draws, which would then map fresh pages
-// each time: held higher for it, where the smaller of those stay below.
-inline constexpr size_t kHeapMapFromBytes = 128u << 10;
-inline constexpr size_t kSoftwareHeapMapFromBytes = 512u << 10;
+// held where glibc starts (128 KB), and the heap's free top handed back from
+// as much. SDL's software renderer also makes and drops scratch surfaces for
+// many draws: held higher for it, where most of those stay below, and its
+// free top kept up to 8 MB, or every frame would fault fresh pages in again.
+struct HeapLimits {
+  size_t mapFrom, trimFrom;
+};
+inline constexpr HeapLimits kGlHeap{128u << 10, 128u << 10};
+inline constexpr HeapLimits kSoftwareHeap{512u << 10, 8u << 20};
 
 // Which of the heap's settings the game applies: those the environment
 // does not set itself (MALLOC_MMAP_THRESHOLD_, MALLOC_TRIM_THRESHOLD_ or
@@ -24,7 +28,7 @@ struct HeapTuning {
 };
 HeapTuning HeapTuningFor(const char* mmapEnv, const char* trimEnv, const char* tunablesEnv);
 
-// Applies them with the threshold given (glibc only; nothing elsewhere).
-void TuneHeap(size_t mapFromBytes);
+// Applies them (glibc only; nothing elsewhere).
+void TuneHeap(HeapLimits limits);
 
 }  // namespace engine

@@ -375,9 +375,7 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     if (info.max_texture_width > 0) maxTextureWidth_ = std::min(kMaxTextureSide, info.max_texture_width);
     if (info.max_texture_height > 0) maxTextureHeight_ = std::min(kMaxTextureSide, info.max_texture_height);
-    if (!headless_)
-      TuneHeap(info.name && std::string(info.name) == "software" ? kSoftwareHeapMapFromBytes
-                                                                 : kHeapMapFromBytes);
+    if (!headless_) TuneHeap(info.name && std::string(info.name) == "software" ? kSoftwareHeap : kGlHeap);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   keepsSurface_ = headless_;
