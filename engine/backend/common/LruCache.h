@@ -39,6 +39,12 @@ class LruCache {
     return it->second.value;
   }
 
+  // Drops the oldest until an entry of `bytes` more fits within the caps:
+  // called before making one, so that it is never made beside all of them.
+  void MakeRoom(size_t bytes) {
+    while (!map_.empty() && (bytes_ + bytes > maxBytes_ || map_.size() >= maxEntries_)) Erase(order_.back());
+  }
+
   void Erase(const Key& key) {
     auto it = map_.find(key);
     if (it == map_.end()) return;
@@ -60,6 +66,7 @@ class LruCache {
     order_.splice(order_.begin(), order_, it->second.use);
   }
   size_t Size() const { return map_.size(); }
+  size_t Bytes() const { return bytes_; }
 
  private:
   size_t maxEntries_, maxBytes_;

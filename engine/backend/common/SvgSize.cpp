@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <vector>
 
@@ -108,7 +109,7 @@ std::optional<float> SvgLength(const std::string& text) {
   return std::nullopt;
 }
 
-std::optional<Vec2> SvgViewBoxSize(const std::string& tag) {
+std::optional<Rect> SvgViewBox(const std::string& tag) {
   auto attr = FindAttribute(tag, "viewBox");
   if (!attr) return std::nullopt;
   std::string v = attr->value;
@@ -116,7 +117,29 @@ std::optional<Vec2> SvgViewBoxSize(const std::string& tag) {
   std::istringstream in(v);
   float x, y, w, h;
   if (!(in >> x >> y >> w >> h) || !(w > 0) || !(h > 0)) return std::nullopt;
-  return Vec2{w, h};
+  return Rect{x, y, w, h};
+}
+
+std::optional<Vec2> SvgViewBoxSize(const std::string& tag) {
+  auto box = SvgViewBox(tag);
+  if (!box) return std::nullopt;
+  return Vec2{box->w, box->h};
+}
+
+void SetAttribute(std::string& tag, const std::string& name, const std::string& value) {
+  if (auto a = FindAttribute(tag, name)) {
+    tag.replace(a->valueBegin, a->valueEnd - a->valueBegin, value);
+  } else {
+    tag.insert(0, " " + name + "=\"" + value + "\"");
+  }
+}
+
+std::string SvgNumber(float v) {
+  std::ostringstream out;
+  out.imbue(std::locale::classic());
+  out.precision(9);
+  out << v;
+  return out.str();
 }
 
 }  // namespace
@@ -145,20 +168,48 @@ std::string SvgWithSize(const std::string& doc, Vec2 declared, int width, int he
   if (!tag) return doc;
   size_t tagStart = doc.find(*tag);
   std::string newTag = *tag;
-  auto setAttr = [&newTag](const std::string& name, const std::string& value) {
-    if (auto a = FindAttribute(newTag, name)) {
-      newTag.replace(a->valueBegin, a->valueEnd - a->valueBegin, value);
-    } else {
-      newTag.insert(0, " " + name + "=\"" + value + "\"");
-    }
-  };
   if (!SvgViewBoxSize(newTag)) {
     std::ostringstream box;
     box << "0 0 " << declared.x << ' ' << declared.y;
-    setAttr("viewBox", box.str());
+    SetAttribute(newTag, "viewBox", box.str());
   }
-  setAttr("width", std::to_string(width));
-  setAttr("height", std::to_string(height));
+  SetAttribute(newTag, "width", std::to_string(width));
+  SetAttribute(newTag, "height", std::to_string(height));
+  return doc.substr(0, tagStart) + newTag + doc.substr(tagStart + tag->size());
+}
+
+std::string SvgCut(const std::string& doc, Vec2 declared, Rect part) {
+  auto tag = SvgRootTag(doc);
+  if (!tag || !(declared.x > 0) || !(declared.y > 0)) return {};
+  // Where the declared area's user units come from: the viewBox, fitted
+  // to the declared size as its preserveAspectRatio says. Without one the
+  // rasteriser stretches the viewBox over the declared size.
+  Rect box = SvgViewBox(*tag).value_or(Rect{0, 0, declared.x, declared.y});
+  float sx = declared.x / box.w, sy = declared.y / box.h, tx = 0, ty = 0;
+  std::string fit = "none";
+  if (auto a = FindAttribute(*tag, "preserveAspectRatio")) fit = a->value;
+  if (fit.find("none") == std::string::npos) {
+    float s = fit.find("slice") != std::string::npos ? std::max(sx, sy) : std::min(sx, sy);
+    auto offset = [&fit](const char* min, const char* max, float spare) {
+      if (fit.find(min) != std::string::npos) return 0.0f;
+      if (fit.find(max) != std::string::npos) return spare;
+      return spare * 0.5f;
+    };
+    tx = offset("xMin", "xMax", declared.x - box.w * s);
+    ty = offset("YMin", "YMax", declared.y - box.h * s);
+    sx = sy = s;
+  }
+  Rect user{box.x + (part.x - tx) / sx, box.y + (part.y - ty) / sy, part.w / sx, part.h / sy};
+
+  size_t tagStart = doc.find(*tag);
+  std::string newTag = *tag;
+  SetAttribute(
+      newTag, "viewBox",
+      SvgNumber(user.x) + ' ' + SvgNumber(user.y) + ' ' + SvgNumber(user.w) + ' ' + SvgNumber(user.h));
+  // The part keeps the mapping worked out above, stretched or not.
+  SetAttribute(newTag, "preserveAspectRatio", "none");
+  SetAttribute(newTag, "width", SvgNumber(part.w));
+  SetAttribute(newTag, "height", SvgNumber(part.h));
   return doc.substr(0, tagStart) + newTag + doc.substr(tagStart + tag->size());
 }
 

@@ -18,6 +18,11 @@ std::optional<Vec2> SvgDeclaredSize(const std::string& doc);
 // The document with its root width/height set to the given pixels, and a
 // viewBox added when it has none so that the drawing scales with them.
 std::string SvgWithSize(const std::string& doc, Vec2 declared, int width, int height);
+// The document showing only `part` of it (in its declared size's units),
+// declared as that part's size: rasterised at the whole picture's scale,
+// it is that part of the whole picture's pixels. Empty when the document
+// has no root to change.
+std::string SvgCut(const std::string& doc, Vec2 declared, Rect part);
 // A PNG's pixel size from its header, without decoding it.
 std::optional<Vec2> PngSize(const std::string& file);
 bool ReadWholeFile(const std::string& file, std::string& out);

@@ -34,6 +34,7 @@
 #include "engine/backend/sdl/SdlUnderlay.h"
 #include "engine/backend/sdl/SdlWindowPlace.h"
 #include "engine/backend/sdl/WindowPresence.h"
+#include "engine/util/HeapTuning.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -66,10 +67,13 @@ constexpr bool kFontsResize = true;
 #endif
 
 // Texture memory for pictures and for text; beyond it the least recently
-// drawn are dropped and made again when next needed.
-constexpr size_t kPictureCacheBytes = 24u << 20;
+// drawn are dropped and made again when next needed. 10 MB holds a scene's
+// pictures and its popups' (backdrops are cut to the frame): going back to
+// a scene makes some again, half as many pixels again as 24 MB did, which
+// mostly kept sizes that pictures passed through as they grew.
+constexpr size_t kPictureCacheBytes = 10u << 20;
 constexpr size_t kPictureCacheEntries = 1024;
-constexpr size_t kTextCacheBytes = 6u << 20;
+constexpr size_t kTextCacheBytes = 2u << 20;
 // Turned and mirrored pictures of the software renderer.
 constexpr size_t kTurnedCacheEntries = 1024;
 constexpr size_t kTurnedCacheBytes = 4u << 20;
@@ -77,6 +81,8 @@ constexpr size_t kTurnedCacheBytes = 4u << 20;
 constexpr size_t kFrameCutEntries = 4;
 constexpr size_t kFrameCutBytes = 8u << 20;
 constexpr size_t kTextCacheEntries = 512;
+// Parts of large pictures cut to the frame: a backdrop or two per scene.
+constexpr size_t kPartEntries = 16;
 constexpr size_t kMeasureCacheEntries = 2048;
 constexpr size_t kFontCacheEntries = 48;
 // SVG rasterising per frame, in pixels: a popup scaling up would otherwise
@@ -155,6 +161,13 @@ struct PictureInfo {
   mutable DrawnWidths widths;
 };
 
+// The part of a large picture that lands in the frame, as a picture of its
+// own (the document cut to that part).
+struct PicturePart {
+  std::string name;  // the picture's name and its part: its key in the texture cache
+  PictureInfo info;
+};
+
 struct PictureTexture {
   TexturePtr texture;
   int width = 0, height = 0;
@@ -182,7 +195,8 @@ bool SurfaceIsOpaque(SDL_Surface* surface) {
 class SdlRenderBackend final : public RenderBackend {
  public:
   SdlRenderBackend()
-      : textures_(kPictureCacheEntries, kPictureCacheBytes),
+      : parts_(kPartEntries, ~size_t(0)),
+        textures_(kPictureCacheEntries, kPictureCacheBytes),
         texts_(kTextCacheEntries, kTextCacheBytes),
         turned_(kTurnedCacheEntries, kTurnedCacheBytes),
         frameCuts_(kFrameCutEntries, kFrameCutBytes),
@@ -259,6 +273,7 @@ class SdlRenderBackend final : public RenderBackend {
   PictureTexture* PictureTextureFor(const std::string& name, const PictureInfo& info, float fullW,
                                     float fullH);
   PictureTexture* RasteriseSvg(const std::string& name, const PictureInfo& info, int width);
+  const PicturePart* PartOf(const std::string& name, const PictureInfo& info, const FramePart& part);
 
   std::string FontFile(FontFace face, bool bold);
   TTF_Font* Font(FontFace face, int cjkIndex, bool bold, int pixels, int outline);
@@ -310,6 +325,7 @@ class SdlRenderBackend final : public RenderBackend {
   std::vector<std::pair<std::pair<SDL_TouchID, SDL_FingerID>, int>> fingers_;
 
   std::unordered_map<std::string, PictureInfo> pictures_;
+  LruCache<std::string, PicturePart> parts_;
   LruCache<std::pair<std::string, int>, PictureTexture> textures_;  // (picture, SVG width or 0)
   long rasterPixelsThisFrame_ = 0;
   long frameNumber_ = 0;
@@ -372,6 +388,7 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     if (info.max_texture_width > 0) maxTextureWidth_ = std::min(kMaxTextureSide, info.max_texture_width);
     if (info.max_texture_height > 0) maxTextureHeight_ = std::min(kMaxTextureSide, info.max_texture_height);
+    if (!headless_) TuneHeap(info.name && std::string(info.name) == "software" ? kSoftwareHeap : kGlHeap);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   keepsSurface_ = headless_;
@@ -420,6 +437,7 @@ void SdlRenderBackend::Close() {
   pads_.CloseAll();
   DropTextures();
   pictures_.clear();
+  parts_.Clear();
   measures_.Clear();
   fonts_.Clear();
   for (auto& resolved : fontFilesResolved_) resolved[0] = resolved[1] = false;
@@ -1093,6 +1111,10 @@ std::optional<Vec2> SdlRenderBackend::PictureNativeSize(const std::string& pictu
 }
 
 PictureTexture* SdlRenderBackend::RasteriseSvg(const std::string& name, const PictureInfo& info, int width) {
+  // Room first: the picture is made as a surface and a texture, neither
+  // of them beside a full cache.
+  int wantH = std::max(1, int(std::lround(width * info.nativeSize.y / info.nativeSize.x)));
+  textures_.MakeRoom(TextureBytes(width, wantH));
   SurfacePtr surface;
 #if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
   SDL_RWops* rw = SDL_RWFromConstMem(info.svgText.data(), int(info.svgText.size()));
@@ -1101,8 +1123,7 @@ PictureTexture* SdlRenderBackend::RasteriseSvg(const std::string& name, const Pi
     SDL_RWclose(rw);
   }
 #else
-  int height = std::max(1, int(std::lround(width * info.nativeSize.y / info.nativeSize.x)));
-  std::string sized = SvgWithSize(info.svgText, info.nativeSize, width, height);
+  std::string sized = SvgWithSize(info.svgText, info.nativeSize, width, wantH);
   SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), int(sized.size()));
   if (rw) {
     surface.reset(IMG_LoadTyped_RW(rw, 0, "SVG"));
@@ -1116,7 +1137,6 @@ PictureTexture* SdlRenderBackend::RasteriseSvg(const std::string& name, const Pi
   }
   // The rasteriser rounds its float scale up, so asking for 450 pixels may
   // give 451: trimmed back, the picture copies at its size with no scaling.
-  int wantH = std::max(1, int(std::lround(width * info.nativeSize.y / info.nativeSize.x)));
   if ((surface->w > width && surface->w <= width + 2) || (surface->h > wantH && surface->h <= wantH + 2)) {
     int w = std::min(surface->w, width), h = std::min(surface->h, wantH);
     SurfacePtr trimmed(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format));
@@ -1137,8 +1157,23 @@ PictureTexture* SdlRenderBackend::RasteriseSvg(const std::string& name, const Pi
               "cannot make a texture of picture \"" + info.file + "\": " + SDL_GetError());
     return nullptr;
   }
-  size_t bytes = size_t(entry.width) * size_t(entry.height) * 4;
-  return &textures_.Insert({name, width}, std::move(entry), bytes);
+  return &textures_.Insert({name, width}, std::move(entry), TextureBytes(entry.width, entry.height));
+}
+
+const PicturePart* SdlRenderBackend::PartOf(const std::string& name, const PictureInfo& info,
+                                            const FramePart& part) {
+  std::string key = name + '\n' + std::to_string(part.width) + ' ' + std::to_string(part.x0) + ' ' +
+                    std::to_string(part.y0) + ' ' + std::to_string(part.x1) + ' ' + std::to_string(part.y1);
+  if (const PicturePart* found = parts_.Find(key)) return found;
+  Rect area = part.In(info.nativeSize);
+  PicturePart made;
+  made.info.svgText = SvgCut(info.svgText, info.nativeSize, area);
+  if (made.info.svgText.empty()) return nullptr;
+  made.info.kind = PictureKind::Svg;
+  made.info.file = info.file;
+  made.info.nativeSize = {area.w, area.h};
+  made.name = key;
+  return &parts_.Insert(key, std::move(made), 0);
 }
 
 PictureTexture* SdlRenderBackend::PictureTextureFor(const std::string& name, const PictureInfo& info,
@@ -1156,8 +1191,7 @@ PictureTexture* SdlRenderBackend::PictureTextureFor(const std::string& name, con
     entry.width = surface->w;
     entry.height = surface->h;
     entry.opaque = SurfaceIsOpaque(surface.get());
-    size_t bytes = size_t(entry.width) * size_t(entry.height) * 4;
-    return &textures_.Insert({name, 0}, std::move(entry), bytes);
+    return &textures_.Insert({name, 0}, std::move(entry), TextureBytes(entry.width, entry.height));
   }
 
   // Rasterised at the size it is drawn so it stays sharp.
@@ -1206,7 +1240,21 @@ void SdlRenderBackend::ExecuteImage(const ImageDrawCommand& cmd) {
     if (info.kind == PictureKind::Missing) return;
     float u0 = Clamp01(cmd.u0), u1 = Clamp01(cmd.u1), v0 = Clamp01(cmd.v0), v1 = Clamp01(cmd.v1);
     if (!(u1 > u0) || !(v1 > v0)) return;
-    PictureTexture* pt = PictureTextureFor(cmd.picture, info, w / (u1 - u0), h / (v1 - v0));
+    const std::string* name = &cmd.picture;
+    const PictureInfo* drawn = &info;
+    // A backdrop stretched far past the frame is rasterised only where it shows.
+    if (info.kind == PictureKind::Svg && cmd.angleDegrees == 0.0f && flip == SDL_FLIP_NONE) {
+      std::optional<FramePart> part =
+          PartInFrame(info.nativeSize, dst.x, dst.y, dst.w, dst.h, u0, u1, v0, v1, pixelWidth_, pixelHeight_,
+                      maxTextureWidth_, maxTextureHeight_);
+      if (const PicturePart* cut = part ? PartOf(cmd.picture, info, *part) : nullptr) {
+        name = &cut->name;
+        drawn = &cut->info;
+        dst = {part->left, part->top, part->drawnW, part->drawnH};
+        u0 = part->u0, u1 = part->u1, v0 = part->v0, v1 = part->v1;
+      }
+    }
+    PictureTexture* pt = PictureTextureFor(*name, *drawn, dst.w / (u1 - u0), dst.h / (v1 - v0));
     if (!pt) return;
     texture = pt->texture.get();
     textureW = pt->width;
@@ -1516,6 +1564,7 @@ TextTexture* SdlRenderBackend::RenderText(const std::string& text, int pixels, b
       if (s) SDL_FillRect(s.get(), nullptr, 0x00ffffffu);
       return s;
     };
+    texts_.MakeRoom(TextureBytes(entry.width, entry.height) * (outline > 0 ? 2 : 1));
     SurfacePtr fillCanvas = canvas();
     SurfacePtr outlineCanvas = outline > 0 ? canvas() : nullptr;
     for (Piece& p : pieces) {
@@ -1529,7 +1578,7 @@ TextTexture* SdlRenderBackend::RenderText(const std::string& text, int pixels, b
                 std::string("cannot make a text texture: ") + SDL_GetError());
     }
   }
-  size_t bytes = size_t(std::max(0, entry.width)) * size_t(std::max(0, entry.height)) * (outline > 0 ? 8 : 4);
+  size_t bytes = TextureBytes(entry.width, entry.height) * (outline > 0 ? 2 : 1);
   return &texts_.Insert(key, std::move(entry), bytes);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -244,6 +245,72 @@ TEST_F(SdlRenderBackendTest, DrawsQuadsAndPicturesWhereTheyBelong) {
     for (const Probe& p : c.probes) {
       Rgba got = At(shot.get(), p.x, p.y);
       EXPECT_TRUE(Near(got, p.want)) << "at " << p.x << "," << p.y << " got " << got << " want " << p.want;
+    }
+  }
+}
+
+// A picture of 4 x 4 cells, 40 units each, each of its own colour.
+Rgba CellColour(int col, int row) { return {40 + col * 60, 40 + row * 60, 128, 255}; }
+
+std::string CellsSvg() {
+  std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="160" viewBox="0 0 160 160">)";
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) {
+      Rgba c = CellColour(col, row);
+      char cell[160];
+      std::snprintf(cell, sizeof cell,
+                    R"svg(<rect x="%d" y="%d" width="40" height="40" fill="rgb(%d,%d,%d)"/>)svg", col * 40,
+                    row * 40, c.r, c.g, c.b);
+      svg += cell;
+    }
+  return svg + "</svg>";
+}
+
+// A backdrop stretched far past the frame is rasterised only where the
+// frame shows it: that part must land where the whole picture would.
+TEST_F(SdlRenderBackendTest, APictureFarPastTheFrameShowsWhereItWouldWhole) {
+  Write("cells.svg", CellsSvg());
+  struct Case {
+    const char* what;
+    ImageDrawCommand cmd;
+    std::vector<Probe> probes;
+  };
+  const Rgba white{255, 255, 255, 255};
+  const std::vector<Case> cases = {
+      // 5 pixels a unit: the frame shows units 60..100 across, 68..92 down;
+      // the cells meet at 80 (frame pixels 100 and 60).
+      {"centred",
+       Quad(100, 60, 800, 800, white, "cells.svg"),
+       {{90, 50, CellColour(1, 1)},
+        {110, 50, CellColour(2, 1)},
+        {90, 70, CellColour(1, 2)},
+        {110, 70, CellColour(2, 2)}}},
+      // 5 pixels a unit across, 10 down: units 76..116 across, 74..86 down;
+      // the cells meet at frame pixels 20 and 60.
+      {"stretched",
+       Quad(20, 60, 800, 1600, white, "cells.svg"),
+       {{10, 50, CellColour(1, 1)},
+        {30, 50, CellColour(2, 1)},
+        {10, 70, CellColour(1, 2)},
+        {30, 70, CellColour(2, 2)},
+        {190, 70, CellColour(2, 2)}}},
+      // Its right half only, drawn where it was: units 80..100 across.
+      {"right half",
+       With(Quad(300, 60, 400, 800, white, "cells.svg"), 0, false, 0.5f, 1),
+       {{90, 50, kClear}, {110, 50, CellColour(2, 1)}, {110, 70, CellColour(2, 2)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The first frame makes do with a bucket size, the second is exact.
+    for (int frame = 0; frame < 2; ++frame) {
+      SurfacePtr shot = Frame({c.cmd});
+      ASSERT_TRUE(shot);
+      for (const Probe& p : c.probes) {
+        Rgba got = At(shot.get(), p.x, p.y);
+        EXPECT_TRUE(Near(got, p.want))
+            << "frame " << frame << " at " << p.x << "," << p.y << " got " << got << " want " << p.want;
+      }
     }
   }
 }
