@@ -13,12 +13,12 @@ namespace engine {
 // held where glibc starts (128 KB), and the heap's free top handed back from
 // as much. SDL's software renderer also makes and drops scratch surfaces for
 // many draws: held higher for it, where most of those stay below, and its
-// free top kept up to 8 MB, or every frame would fault fresh pages in again.
+// free top kept up to 2 MB, or every frame would fault fresh pages in again.
 struct HeapLimits {
   size_t mapFrom, trimFrom;
 };
 inline constexpr HeapLimits kGlHeap{128u << 10, 128u << 10};
-inline constexpr HeapLimits kSoftwareHeap{512u << 10, 8u << 20};
+inline constexpr HeapLimits kSoftwareHeap{512u << 10, 2u << 20};
 
 // Which of the heap's settings the game applies: those the environment
 // does not set itself (MALLOC_MMAP_THRESHOLD_, MALLOC_TRIM_THRESHOLD_ or
