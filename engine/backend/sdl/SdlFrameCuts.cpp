@@ -4,11 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
 SdlFrameCuts::SdlFrameCuts(size_t maxEntries, size_t maxBytes)
     : cuts_(maxEntries, maxBytes), seen_(maxEntries * 4, ~size_t(0)) {}
+
+void SdlFrameCuts::NextFrame() {
+  ++frame_;
+  std::vector<Key> stale;
+  for (auto it = cuts_.Begin(); it != cuts_.End(); ++it)
+    if (frame_ - it->second.value.used > kStaleFrames) stale.push_back(it->first);
+  for (const Key& key : stale) cuts_.Erase(key);
+}
 
 void SdlFrameCuts::Clear() {
   cuts_.Clear();
@@ -19,7 +28,10 @@ SdlFrameCuts::Cut SdlFrameCuts::Get(SDL_Renderer* renderer, SDL_Texture* source,
                                     int textureW, int textureH, const SDL_Rect& src, const SDL_FRect& dst,
                                     int frameW, int frameH) {
   Key key{picture, textureW, textureH, src.x, src.y, src.w, src.h, dst.x, dst.y, dst.w, dst.h, frameW, frameH};
-  if (Entry* found = cuts_.Find(key)) return {found->texture.get(), found->to, found->whole};
+  if (Entry* found = cuts_.Find(key)) {
+    found->used = frame_;
+    return {found->texture.get(), found->to, found->whole};
+  }
   if (!seen_.Find(key)) {
     seen_.Insert(key, true, 0);
     return {};
@@ -46,6 +58,7 @@ SdlFrameCuts::Cut SdlFrameCuts::Get(SDL_Renderer* renderer, SDL_Texture* source,
   const int triangles[6] = {0, 1, 2, 0, 2, 3};
   Entry entry;
   entry.to = to;
+  entry.used = frame_;
   entry.whole = x0 == std::floor(x0) && y0 == std::floor(y0) && x1 == std::floor(x1) && y1 == std::floor(y1);
   entry.texture.reset(DrawIntoTexture(renderer, source, to.w, to.h,
                                       [&] { SDL_RenderGeometry(renderer, source, corners, 4, triangles, 6); }));

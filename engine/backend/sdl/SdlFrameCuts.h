@@ -34,7 +34,15 @@ class SdlFrameCuts {
   Cut Get(SDL_Renderer* renderer, SDL_Texture* source, const std::string& picture, int textureW, int textureH,
           const SDL_Rect& src, const SDL_FRect& dst, int frameW, int frameH);
 
+  // Once a frame: a cut not asked for in the last kStaleFrames frames goes.
+  // Those are backdrops no longer shown (past loading pictures, another
+  // scene's), or still ones kept in the frame's underlay, which asks again
+  // only when it is drawn anew.
+  void NextFrame();
+  static constexpr long kStaleFrames = 180;
+
   void Clear();
+  size_t Size() const { return cuts_.Size(); }
 
  private:
   struct TextureFree {
@@ -47,8 +55,10 @@ class SdlFrameCuts {
     std::unique_ptr<SDL_Texture, TextureFree> texture;
     SDL_Rect to{};
     bool whole = false;
+    long used = 0;  // the frame it was last asked for in
   };
 
+  long frame_ = 0;
   drawing::LruCache<Key, Entry> cuts_;
   drawing::LruCache<Key, bool> seen_;
 };

@@ -27,6 +27,7 @@
 #include "engine/backend/common/TextFit.h"
 #include "engine/backend/sdl/SdlFrameCuts.h"
 #include "engine/backend/sdl/SdlKeptBackBuffer.h"
+#include "engine/backend/sdl/SdlPictureFormat.h"
 #include "engine/backend/sdl/SdlKeys.h"
 #include "engine/backend/sdl/SdlPad.h"
 #include "engine/backend/sdl/SdlRendererChoice.h"
@@ -268,6 +269,9 @@ class SdlRenderBackend final : public RenderBackend {
   PixelPoint WindowToPixels(float x, float y) const;
   int FingerIndex(SDL_TouchID touch, SDL_FingerID finger, bool assign);
   TexturePtr MakeTexture(SDL_Surface* surface, bool smooth);
+  // A picture's texture, in the layout of what it is drawn into; may swap
+  // the surface's red and blue in place.
+  TexturePtr MakePictureTexture(SDL_Surface* surface);
 
   const PictureInfo& Picture(const std::string& picture);
   PictureTexture* PictureTextureFor(const std::string& name, const PictureInfo& info, float fullW,
@@ -337,6 +341,7 @@ class SdlRenderBackend final : public RenderBackend {
   SdlFrameCuts frameCuts_;
   SdlUnderlay underlay_;
   Uint32 targetFormat_ = SDL_PIXELFORMAT_ARGB8888;  // of what the renderer draws into
+  Uint32 pictureFormat_ = SDL_PIXELFORMAT_ARGB8888;
   LruCache<std::string, Vec2> measures_;
   LruCache<std::string, SizedFont> fonts_;
 };
@@ -464,7 +469,7 @@ void SdlRenderBackend::Close() {
 
 bool SdlRenderBackend::MakeWhite() {
   white_.reset();
-  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, pictureFormat_);
   if (white) {
     SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
     white_ = MakeTexture(white, false);
@@ -517,6 +522,22 @@ TexturePtr SdlRenderBackend::MakeTexture(SDL_Surface* surface, bool smooth) {
   return texture;
 }
 
+TexturePtr SdlRenderBackend::MakePictureTexture(SDL_Surface* surface) {
+  Uint32 have = surface->format->format;
+  if (have == pictureFormat_) return MakeTexture(surface, true);
+  if (SwapsRedAndBlue(have, pictureFormat_)) {
+    // The same pixels under their new name, made before they are swapped.
+    SurfacePtr view(SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32,
+                                                       surface->pitch, pictureFormat_));
+    if (view) {
+      SwapRedAndBlue(surface);
+      return MakeTexture(view.get(), true);
+    }
+  }
+  SurfacePtr converted(SDL_ConvertSurfaceFormat(surface, pictureFormat_, 0));
+  return MakeTexture(converted ? converted.get() : surface, true);
+}
+
 void SdlRenderBackend::RefreshPixelSize() {
   if (headless_) {
     pixelWidth_ = target_ ? target_->w : 0;
@@ -547,6 +568,7 @@ void SdlRenderBackend::BeginFrame(Color clear) {
   rasterPixelsThisFrame_ = 0;
   standInsNow_ = false;
   ++frameNumber_;
+  frameCuts_.NextFrame();
   if (!clips_.empty()) {
     Log::Once(LogLevel::Warning, "render.clipbalance",
               "render back end: PushClip without PopClip in a frame");
@@ -574,6 +596,7 @@ void SdlRenderBackend::BeginFrameAreas(Color clear, const std::vector<PixelRect>
   rasterPixelsThisFrame_ = 0;
   standInsNow_ = false;
   ++frameNumber_;
+  frameCuts_.NextFrame();
   clips_.clear();
   areas_.clear();
   for (const PixelRect& a : areas)
@@ -655,6 +678,7 @@ void SdlRenderBackend::NoteTargetFormat() {
   // SDL replace the surface the renderer draws into.
   SDL_Surface* surface = headless_ ? target_.get() : keepsSurface_ ? SDL_GetWindowSurface(window_) : nullptr;
   targetFormat_ = surface ? surface->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888);
+  pictureFormat_ = PictureFormatFor(targetFormat_);
 }
 
 void SdlRenderBackend::RemakeSurfaceRenderer() {
@@ -1111,10 +1135,10 @@ std::optional<Vec2> SdlRenderBackend::PictureNativeSize(const std::string& pictu
 }
 
 PictureTexture* SdlRenderBackend::RasteriseSvg(const std::string& name, const PictureInfo& info, int width) {
-  // Room first: the picture is made as a surface and a texture, neither
-  // of them beside a full cache.
+  // Room first: the picture is made as a surface and then a texture, and
+  // both are held at once while it is copied, neither beside a full cache.
   int wantH = std::max(1, int(std::lround(width * info.nativeSize.y / info.nativeSize.x)));
-  textures_.MakeRoom(TextureBytes(width, wantH));
+  textures_.MakeRoom(2 * TextureBytes(width, wantH));
   SurfacePtr surface;
 #if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
   SDL_RWops* rw = SDL_RWFromConstMem(info.svgText.data(), int(info.svgText.size()));
@@ -1151,7 +1175,7 @@ PictureTexture* SdlRenderBackend::RasteriseSvg(const std::string& name, const Pi
   entry.width = surface->w;
   entry.height = surface->h;
   entry.opaque = SurfaceIsOpaque(surface.get());
-  entry.texture = MakeTexture(surface.get(), true);
+  entry.texture = MakePictureTexture(surface.get());
   if (!entry.texture) {
     Log::Once(LogLevel::Warning, "picture.texture:" + name,
               "cannot make a texture of picture \"" + info.file + "\": " + SDL_GetError());
@@ -1182,7 +1206,7 @@ PictureTexture* SdlRenderBackend::PictureTextureFor(const std::string& name, con
     if (PictureTexture* cached = textures_.Find({name, 0})) return cached;
     SurfacePtr surface(IMG_Load(info.file.c_str()));
     PictureTexture entry;
-    if (surface) entry.texture = MakeTexture(surface.get(), true);
+    if (surface) entry.texture = MakePictureTexture(surface.get());
     if (!entry.texture) {
       Log::Once(LogLevel::Warning, "picture.texture:" + name,
                 "cannot load picture \"" + info.file + "\": " + IMG_GetError());
@@ -1564,7 +1588,8 @@ TextTexture* SdlRenderBackend::RenderText(const std::string& text, int pixels, b
       if (s) SDL_FillRect(s.get(), nullptr, 0x00ffffffu);
       return s;
     };
-    texts_.MakeRoom(TextureBytes(entry.width, entry.height) * (outline > 0 ? 2 : 1));
+    // The canvases and their textures are held at once.
+    texts_.MakeRoom(2 * TextureBytes(entry.width, entry.height) * (outline > 0 ? 2 : 1));
     SurfacePtr fillCanvas = canvas();
     SurfacePtr outlineCanvas = outline > 0 ? canvas() : nullptr;
     for (Piece& p : pieces) {

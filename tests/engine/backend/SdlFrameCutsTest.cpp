@@ -114,5 +114,28 @@ TEST_F(SdlFrameCutsTest, ACopyThatMovesIsNotKept) {
   EXPECT_TRUE(cuts.Get(renderer(), source_.get(), "bg.svg", 16, 8, src, still, kW, kH).texture);
 }
 
+TEST_F(SdlFrameCutsTest, ACutNotAskedForAWhileGoes) {
+  SdlFrameCuts cuts(4, 1u << 20);
+  const SDL_Rect src{0, 0, 16, 8};
+  const SDL_FRect shown{-40.0f, -30.0f, 150.0f, 110.0f}, gone{-20.0f, -10.0f, 150.0f, 110.0f};
+  auto ask = [&](const SDL_FRect& dst) {
+    return cuts.Get(renderer(), source_.get(), "bg.svg", 16, 8, src, dst, kW, kH).texture;
+  };
+  ask(shown), ask(gone);
+  ASSERT_TRUE(ask(shown) && ask(gone));
+  // One asked for on some frames only stays; the other is dropped once
+  // it has not been asked for in the whole span.
+  for (long frame = 1; frame <= SdlFrameCuts::kStaleFrames + 1; ++frame) {
+    cuts.NextFrame();
+    if (frame % 60 == 0) {
+      EXPECT_TRUE(ask(shown)) << frame;
+    }
+    EXPECT_EQ(cuts.Size(), frame <= SdlFrameCuts::kStaleFrames ? 2u : 1u) << frame;
+  }
+  EXPECT_TRUE(ask(shown));
+  EXPECT_FALSE(ask(gone)) << "asked for again, it starts over";
+  EXPECT_TRUE(ask(gone));
+}
+
 }  // namespace
 }  // namespace engine::frame_cuts_test
