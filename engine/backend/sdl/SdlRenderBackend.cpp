@@ -375,6 +375,9 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
     if (target_) renderer_ = SDL_CreateSoftwareRenderer(target_.get());
   } else {
     placement_ = PlacementToOpen(options);
+    // A GL driver that draws on the CPU does most of its allocating while
+    // the renderer is made: its heap settings are in place before.
+    TuneHeap(kGlHeap);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (placement_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int x = placement_.hasPosition ? placement_.x : int(SDL_WINDOWPOS_CENTERED);
@@ -393,7 +396,7 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     if (info.max_texture_width > 0) maxTextureWidth_ = std::min(kMaxTextureSide, info.max_texture_width);
     if (info.max_texture_height > 0) maxTextureHeight_ = std::min(kMaxTextureSide, info.max_texture_height);
-    if (!headless_) TuneHeap(info.name && std::string(info.name) == "software" ? kSoftwareHeap : kGlHeap);
+    if (!headless_ && info.name && std::string(info.name) == "software") TuneHeap(kSoftwareHeap);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   keepsSurface_ = headless_;
