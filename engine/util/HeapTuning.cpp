@@ -29,4 +29,10 @@ void TuneHeap(HeapLimits limits) {
 #endif
 }
 
+void ReturnFreeHeapPages() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace engine

@@ -9,17 +9,18 @@ namespace engine {
 // come from the heap, where one block still in use near its top keeps all
 // the freed space below it resident. Held fixed, every block from the
 // threshold up gets a mapping of its own, handed back whole when freed.
-// Drawing through OpenGL on the CPU, the driver and its shader compiler
-// make and drop many blocks of tens of kilobytes (its command blocks, small
-// textures, compiler slabs) in no order: held at 32 KB, those are mappings
-// too, and the heap's free top is handed back from 64 KB. SDL's software
-// renderer also makes and drops scratch surfaces for
+// Drawing through OpenGL on the CPU, textures are the driver's heap blocks:
+// held where glibc starts (128 KB), and the heap's free top handed back from
+// as much. (llvmpipe bins each frame's draws into blocks of 64 KB that it
+// makes and drops every frame: as mappings, some 14 a frame on a busy
+// stage, they cost more system time than the frame's drawing.) SDL's
+// software renderer also makes and drops scratch surfaces for
 // many draws: held higher for it, where most of those stay below, and its
 // free top kept up to 2 MB, or every frame would fault fresh pages in again.
 struct HeapLimits {
   size_t mapFrom, trimFrom;
 };
-inline constexpr HeapLimits kGlHeap{32u << 10, 64u << 10};
+inline constexpr HeapLimits kGlHeap{128u << 10, 128u << 10};
 inline constexpr HeapLimits kSoftwareHeap{512u << 10, 2u << 20};
 
 // Which of the heap's settings the game applies: those the environment
@@ -32,5 +33,11 @@ HeapTuning HeapTuningFor(const char* mmapEnv, const char* trimEnv, const char* t
 
 // Applies them (glibc only; nothing elsewhere).
 void TuneHeap(HeapLimits limits);
+
+// Hands the heap's free pages back to the system, those between blocks
+// still in use too, which glibc keeps resident otherwise: freed pictures,
+// and the driver's per-frame blocks of a busier frame, below blocks that
+// live on (glibc only; some 0.1-2 ms).
+void ReturnFreeHeapPages();
 
 }  // namespace engine

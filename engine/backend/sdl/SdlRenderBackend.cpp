@@ -78,6 +78,9 @@ constexpr size_t kTextCacheBytes = 2u << 20;
 // Turned and mirrored pictures of the software renderer.
 constexpr size_t kTurnedCacheEntries = 1024;
 constexpr size_t kTurnedCacheBytes = 4u << 20;
+// How often a window hands the heap's free pages back: their space is
+// free between frames but would stay resident and add up.
+constexpr Uint64 kReturnHeapPagesMs = 2000;
 // Full-bleed pictures cut to the frame (a backdrop or two).
 constexpr size_t kFrameCutEntries = 4;
 constexpr size_t kFrameCutBytes = 8u << 20;
@@ -333,6 +336,7 @@ class SdlRenderBackend final : public RenderBackend {
   LruCache<std::pair<std::string, int>, PictureTexture> textures_;  // (picture, SVG width or 0)
   long rasterPixelsThisFrame_ = 0;
   long frameNumber_ = 0;
+  Uint64 heapReturned_ = 0;  // SDL ticks
 
   std::string fontFiles_[kFaceCount][2];
   bool fontFilesResolved_[kFaceCount][2] = {};
@@ -375,7 +379,7 @@ bool SdlRenderBackend::Open(const BackendOptions& options) {
     if (target_) renderer_ = SDL_CreateSoftwareRenderer(target_.get());
   } else {
     placement_ = PlacementToOpen(options);
-    // A GL driver that draws on the CPU does most of its allocating while
+    // A GL driver that draws on the CPU does much of its allocating while
     // the renderer is made: its heap settings are in place before.
     TuneHeap(kGlHeap);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -611,6 +615,13 @@ void SdlRenderBackend::BeginFrameAreas(Color clear, const std::vector<PixelRect>
 void SdlRenderBackend::EndFrame() {
   if (!renderer_) return;
   Flush();
+  if (!headless_) {
+    Uint64 now = SDL_GetTicks64();
+    if (now - heapReturned_ >= kReturnHeapPagesMs) {
+      heapReturned_ = now;
+      ReturnFreeHeapPages();
+    }
+  }
   if (!clips_.empty()) {
     Log::Once(LogLevel::Warning, "render.clipbalance",
               "render back end: PushClip without PopClip in a frame");
