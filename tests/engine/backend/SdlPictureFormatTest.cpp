@@ -5,14 +5,13 @@
 
 #include <memory>
 
+#include "tests/support/SoftwareTarget.h"
+
 // A namespace of its own: the back end's other tests share a unity source.
 namespace engine::picture_format_test {
 namespace {
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+using test_support::SurfacePtr;
 
 TEST(SdlPictureFormat, PicturesTakeTheTargetsLayoutWithAlpha) {
   struct Case {
